@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "platform/services.h"
+
+namespace qm {
+
+class TaskRuntime;
+
+// What command bodies may reach: platform services, the runtime, the UI thread and
+// the page's event channel. One per process; owned by the entry point.
+struct AppContext {
+  platform::Services services;
+  TaskRuntime* runtime = nullptr;
+  // Runs a function on the UI thread (immediately in the headless harness).
+  std::function<void(std::function<void()>)> post_to_ui;
+  // Sends a named event with a JSON payload to the page (dropped when headless).
+  std::function<void(std::string_view, const nlohmann::json&)> emit;
+  bool headless = true;
+};
+
+}  // namespace qm

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/opener.h"
+
+namespace qm::platform {
+
+// Every platform service the back end uses; Linux implementations in linux/,
+// doubles in fake/.
+struct Services {
+  std::shared_ptr<Opener> opener;
+};
+
+// Services that work without a window (used by the headless harness and the program).
+Services make_linux_services();
+
+}  // namespace qm::platform

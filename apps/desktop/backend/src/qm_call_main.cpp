@@ -1,0 +1,88 @@
+// Headless command harness: one JSON call per input line, one JSON answer per output
+// line, in call order. Runs the program's own dispatcher and command bodies.
+#include <csignal>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/command_table.h"
+#include "app/dispatch.h"
+#include "app/log.h"
+#include "app/thread_pool.h"
+#include "platform/services.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string answer_line(const qm::Result<json>& answer) {
+  json line = answer ? json{{"ok", *answer}} : json{{"error", answer.error()}};
+  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int main() {
+  std::signal(SIGPIPE, SIG_IGN);
+  qm::init_logging();
+
+  auto* runtime = new qm::TaskRuntime();  // never destroyed: a stuck body must not block exit
+  qm::AppContext app;
+  app.services = qm::platform::make_linux_services();
+  app.runtime = runtime;
+  app.post_to_ui = [](std::function<void()> job) { job(); };
+  app.emit = [](std::string_view, const json&) {};
+  app.headless = true;
+  const qm::CommandTable table = qm::build_command_table();
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<std::future<std::string>> pending;
+  bool input_done = false;
+
+  std::thread printer([&] {
+    for (;;) {
+      std::future<std::string> next;
+      {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !pending.empty() || input_done; });
+        if (pending.empty()) return;
+        next = std::move(pending.front());
+        pending.pop_front();
+      }
+      std::cout << next.get() << '\n' << std::flush;
+    }
+  });
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    auto promise = std::make_shared<std::promise<std::string>>();
+    {
+      std::lock_guard lock(mutex);
+      pending.push_back(promise->get_future());
+    }
+    changed.notify_one();
+    auto reply = [promise](qm::Result<json> answer) { promise->set_value(answer_line(answer)); };
+    json call = json::parse(line, nullptr, false);
+    if (call.is_discarded() || !call.is_object() || !call.contains("cmd") ||
+        !call["cmd"].is_string()) {
+      reply(qm::fail("invalid call: expected {\"cmd\": NAME, \"args\": {...}}"));
+      continue;
+    }
+    const json args = call.contains("args") ? call["args"] : json::object();
+    qm::handle_call(app, table, call["cmd"].get<std::string>(), args, reply);
+  }
+  {
+    std::lock_guard lock(mutex);
+    input_done = true;
+  }
+  changed.notify_one();
+  printer.join();
+  std::cout.flush();
+  std::_Exit(0);
+}

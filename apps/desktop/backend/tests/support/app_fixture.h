@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/app_context.h"
+#include "app/command_table.h"
+#include "app/dispatch.h"
+#include "app/thread_pool.h"
+#include "platform/fake/recording_opener.h"
+
+namespace qm::test {
+
+// An AppContext wired to test doubles, with a real runtime; `call` waits for the answer.
+struct AppFixture {
+  AppFixture() {
+    opener = std::make_shared<platform::RecordingOpener>();
+    app.services.opener = opener;
+    app.runtime = &runtime;
+    app.post_to_ui = [](std::function<void()> job) { job(); };
+    app.emit = [](std::string_view, const nlohmann::json&) {};
+  }
+
+  Result<nlohmann::json> call(const CommandTable& table, std::string_view name,
+                              const nlohmann::json& args = nlohmann::json::object()) {
+    auto promise = std::make_shared<std::promise<Result<nlohmann::json>>>();
+    auto future = promise->get_future();
+    handle_call(app, table, name, args, [promise](Result<nlohmann::json> answer) {
+      promise->set_value(std::move(answer));
+    });
+    return future.get();
+  }
+
+  TaskRuntime runtime;
+  AppContext app;
+  std::shared_ptr<platform::RecordingOpener> opener;
+};
+
+}  // namespace qm::test
