@@ -1,7 +1,7 @@
 // Headless command harness: one JSON call per input line, one JSON answer per output
 // line, in call order. Runs the program's own dispatcher and command bodies.
-#include <csignal>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <future>
 #include <iostream>

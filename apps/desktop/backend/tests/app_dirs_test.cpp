@@ -13,7 +13,8 @@ TEST(AppDirs, XdgTable) {
     std::string data, logs;
   };
   const Case cases[] = {
-      {"/home/u", "/xdg/data", "/xdg/data/raz.adedidirazo.ziro", "/xdg/data/raz.adedidirazo.ziro/logs"},
+      {"/home/u", "/xdg/data", "/xdg/data/raz.adedidirazo.ziro",
+       "/xdg/data/raz.adedidirazo.ziro/logs"},
       {"/home/u", nullptr, "/home/u/.local/share/raz.adedidirazo.ziro",
        "/home/u/.local/share/raz.adedidirazo.ziro/logs"},
       {"/home/u", "relative/data", "/home/u/.local/share/raz.adedidirazo.ziro",

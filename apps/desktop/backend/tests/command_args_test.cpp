@@ -52,8 +52,11 @@ TEST(CommandArgs, TypeMismatchNamesKindsButNeverTheValue) {
 
 TEST(CommandArgs, OptionalTextNullEqualsAbsentAndExtraKeysAreIgnored) {
   auto with_null = read_args("w", kWriteArgs,
-                             json{{"rootPath", "/r"}, {"relativePath", "a.md"},
-                                  {"previousPath", nullptr}, {"enabled", true}, {"extra", 1}});
+                             json{{"rootPath", "/r"},
+                                  {"relativePath", "a.md"},
+                                  {"previousPath", nullptr},
+                                  {"enabled", true},
+                                  {"extra", 1}});
   auto without = read_args("w", kWriteArgs,
                            json{{"rootPath", "/r"}, {"relativePath", "a.md"}, {"enabled", false}});
   ASSERT_TRUE(with_null);
@@ -68,7 +71,8 @@ TEST(CommandArgs, FirstFailingKeyInReadingOrderIsReported) {
   auto args = read_args("w", kWriteArgs, json{{"enabled", "x"}, {"relativePath", 5}});
   ASSERT_FALSE(args);
   EXPECT_NE(args.error().find("`rootPath`"), std::string::npos);
-  args = read_args("w", kWriteArgs, json{{"rootPath", "/r"}, {"enabled", "x"}, {"relativePath", 5}});
+  args =
+      read_args("w", kWriteArgs, json{{"rootPath", "/r"}, {"enabled", "x"}, {"relativePath", 5}});
   EXPECT_NE(args.error().find("`relativePath`"), std::string::npos);
 }
 
@@ -85,15 +89,19 @@ TEST(CommandArgs, BytesPayloadIsRefused) {
 TEST(CommandArgs, TrayLabelsAcceptObjectOrFourStrings) {
   constexpr ArgSpec spec[] = {{"labels", ArgKind::TrayLabels}};
   auto object = read_args(
-      "t", spec, json{{"labels", {{"quickAdd", "A"}, {"showApp", "B"}, {"hide", "C"}, {"quit", "D"}}}});
+      "t", spec,
+      json{{"labels", {{"quickAdd", "A"}, {"showApp", "B"}, {"hide", "C"}, {"quit", "D"}}}});
   ASSERT_TRUE(object);
   EXPECT_EQ(object->tray_labels("labels").quit, "D");
   auto array = read_args("t", spec, json{{"labels", {"A", "B", "C", "D"}}});
   ASSERT_TRUE(array);
   EXPECT_EQ(array->tray_labels("labels").show_app, "B");
   EXPECT_FALSE(read_args("t", spec, json{{"labels", {"A", "B", "C"}}}));
-  EXPECT_FALSE(read_args("t", spec, json{{"labels", {{"quickAdd", "A"}, {"showApp", "B"}, {"hide", "C"}}}}));
-  EXPECT_FALSE(read_args("t", spec, json{{"labels", {{"quickAdd", "A"}, {"showApp", 1}, {"hide", "C"}, {"quit", "D"}}}}));
+  EXPECT_FALSE(
+      read_args("t", spec, json{{"labels", {{"quickAdd", "A"}, {"showApp", "B"}, {"hide", "C"}}}}));
+  EXPECT_FALSE(read_args(
+      "t", spec,
+      json{{"labels", {{"quickAdd", "A"}, {"showApp", 1}, {"hide", "C"}, {"quit", "D"}}}}));
 }
 
 }  // namespace

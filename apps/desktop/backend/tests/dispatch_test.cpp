@@ -27,7 +27,9 @@ TEST(Dispatch, ArgumentErrorsStopTheBody) {
   test::AppFixture fixture;
   CommandTable table;
   std::atomic<int> runs = 0;
-  table.add({"vault_ensure", RunsOn::Task, {{"rootPath", ArgKind::Text}},
+  table.add({"vault_ensure",
+             RunsOn::Task,
+             {{"rootPath", ArgKind::Text}},
              [&](AppContext&, const Args&) -> Result<json> {
                ++runs;
                return true;
@@ -47,7 +49,9 @@ TEST(Dispatch, ThrowingBodyIsAnsweredAndLoggedAsPanic) {
   test::AppFixture fixture;
   CommandTable table;
   for (auto runs : {RunsOn::Task, RunsOn::Ui}) {
-    table.add({runs == RunsOn::Task ? "boom_task" : "boom_ui", runs, {},
+    table.add({runs == RunsOn::Task ? "boom_task" : "boom_ui",
+               runs,
+               {},
                [](AppContext&, const Args&) -> Result<json> {
                  throw std::runtime_error("disk on fire");
                }});
@@ -72,9 +76,8 @@ TEST(Dispatch, BlockedTasksDoNotDelayOthers) {
                released.wait();
                return nullptr;
              }});
-  table.add({"quick", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<json> {
-               return "done";
-             }});
+  table.add(
+      {"quick", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<json> { return "done"; }});
   // More stuck bodies than the pool has core threads.
   std::vector<std::future<Result<json>>> stuck;
   for (int i = 0; i < 40; ++i) {
@@ -90,7 +93,9 @@ TEST(Dispatch, BlockedTasksDoNotDelayOthers) {
 TEST(Dispatch, UiCommandsAnswerBeforeDispatchReturns) {
   test::AppFixture fixture;
   CommandTable table;
-  table.add({"app_consume_quick_add_request", RunsOn::Ui, {},
+  table.add({"app_consume_quick_add_request",
+             RunsOn::Ui,
+             {},
              [](AppContext&, const Args&) -> Result<json> { return false; }});
   bool answered = false;
   EXPECT_TRUE(dispatch_command(fixture.app, table, "app_consume_quick_add_request", json::object(),

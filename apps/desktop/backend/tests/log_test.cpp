@@ -34,7 +34,9 @@ TEST(LogText, CleaningTable) {
       {"first\u2029second", "first | second"},
       {"first\n", "first | "},
       {"a\n\nb", "a |  | b"},
-      {"a\tb\u0085c\x7f" "d\x01", "a b c d "},
+      {"a\tb\u0085c\x7f"
+       "d\x01",
+       "a b c d "},
       {"emoji \U0001F600 nbsp\u00A0", "emoji \U0001F600 nbsp\u00A0"},
   };
   for (const auto& c : cases) EXPECT_EQ(clean_log_text(c.in), c.out) << c.in;
@@ -49,9 +51,8 @@ TEST(LogText, Timestamps) {
 TEST_F(LogTest, StartLineAndEmptyTextFormat) {
   append_log_line("INFO", "");
   const std::string text = test::read_file(log());
-  const std::regex pattern(
-      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO Quillmark AI 1\.1\.2 started\n)"
-      R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO \n)");
+  const std::regex pattern(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO Quillmark AI 1\.1\.2 started\n)"
+                           R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ INFO \n)");
   EXPECT_TRUE(std::regex_match(text, pattern)) << text;
 }
 

@@ -8,10 +8,10 @@ namespace {
 
 TEST(QmCall, AnswersEachLineInCallOrder) {
   test::TempDir home;
-  const auto lines = test::run_qm_call(
-      {R"({"cmd":"App_Quit","args":{}})", R"({"cmd":"app_log_renderer_error","args":{"report":"x"}})",
-       "not json", R"({"cmd":"app_log_renderer_error"})"},
-      home.path());
+  const auto lines = test::run_qm_call({R"({"cmd":"App_Quit","args":{}})",
+                                        R"({"cmd":"app_log_renderer_error","args":{"report":"x"}})",
+                                        "not json", R"({"cmd":"app_log_renderer_error"})"},
+                                       home.path());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], R"({"error":"Command App_Quit not found"})");
   EXPECT_EQ(lines[1], R"({"ok":null})");

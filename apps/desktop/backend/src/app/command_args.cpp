@@ -10,15 +10,23 @@ namespace {
 
 std::string_view json_kind(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "boolean";
-    case json::value_t::string: return "string";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "boolean";
+    case json::value_t::string:
+      return "string";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "integer";
-    case json::value_t::number_float: return "floating point number";
-    case json::value_t::array: return "sequence";
-    case json::value_t::object: return "map";
-    default: return "value";
+    case json::value_t::number_unsigned:
+      return "integer";
+    case json::value_t::number_float:
+      return "floating point number";
+    case json::value_t::array:
+      return "sequence";
+    case json::value_t::object:
+      return "map";
+    default:
+      return "value";
   }
 }
 
@@ -48,7 +56,8 @@ std::optional<std::string> check_value(const json& value, ArgKind kind) {
     case ArgKind::TrayLabels:
       if (value.is_array()) {
         if (value.size() != kTrayKeys.size()) {
-          return "invalid length " + std::to_string(value.size()) + ", expected an array of 4 strings";
+          return "invalid length " + std::to_string(value.size()) +
+                 ", expected an array of 4 strings";
         }
         for (const auto& item : value) {
           if (!item.is_string()) return type_mismatch(item, "a string");
@@ -76,8 +85,8 @@ Result<Args> read_args(std::string_view command, std::span<const ArgSpec> specs,
   json values = json::object();
   for (const auto& spec : specs) {
     auto error = [&](const std::string& detail) {
-      return fail("invalid args `" + std::string(spec.key) + "` for command `" + std::string(command) +
-                  "`: " + detail);
+      return fail("invalid args `" + std::string(spec.key) + "` for command `" +
+                  std::string(command) + "`: " + detail);
     };
     if (!raw.is_object() && !raw.is_null()) {
       return error("command " + std::string(command) + " expected a value for key " +

@@ -30,7 +30,7 @@ std::string current_backtrace() {
   std::array<void*, kMaxFrames> frames{};
   const int count = ::backtrace(frames.data(), kMaxFrames);
   std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames.data(), count),
-                                                      &std::free);
+                                                       &std::free);
   std::string text;
   for (int i = 0; i < count; ++i) {
     if (i > 0) text += '\n';

@@ -23,12 +23,16 @@ Status open_log_folder(AppContext& app) {
 }  // namespace
 
 void add_log_commands(CommandTable& table) {
-  table.add({"app_log_renderer_error", RunsOn::Task, {{"report", ArgKind::Text}},
+  table.add({"app_log_renderer_error",
+             RunsOn::Task,
+             {{"report", ArgKind::Text}},
              [](AppContext&, const Args& args) -> Result<nlohmann::json> {
                log_renderer_error(args.text("report"));
                return nullptr;
              }});
-  table.add({"app_open_log_folder", RunsOn::Task, {},
+  table.add({"app_open_log_folder",
+             RunsOn::Task,
+             {},
              [](AppContext& app, const Args&) -> Result<nlohmann::json> {
                if (auto opened = open_log_folder(app); !opened) return fail(opened.error());
                return nullptr;

@@ -7,7 +7,9 @@
 namespace qm {
 
 void add_privacy_commands(CommandTable& table) {
-  table.add({"app_open_privacy_policy", RunsOn::Task, {},
+  table.add({"app_open_privacy_policy",
+             RunsOn::Task,
+             {},
              [](AppContext& app, const Args&) -> Result<nlohmann::json> {
                if (auto opened = app.services.opener->open_url(QM_PRIVACY_POLICY_URL); !opened) {
                  return fail("open the system browser: " + opened.error());

@@ -49,7 +49,8 @@ void ThreadPool::run_worker() {
   std::unique_lock lock(mutex_);
   for (;;) {
     ++idle_;
-    const bool woke = wake_.wait_for(lock, idle_timeout_, [&] { return stopping_ || !jobs_.empty(); });
+    const bool woke =
+        wake_.wait_for(lock, idle_timeout_, [&] { return stopping_ || !jobs_.empty(); });
     --idle_;
     if (jobs_.empty() && (stopping_ || (!woke && threads_ > core_))) break;
     if (jobs_.empty()) continue;

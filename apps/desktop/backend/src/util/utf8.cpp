@@ -4,7 +4,9 @@ namespace qm::utf8 {
 
 namespace {
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool is_continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Length of the sequence starting at text[i], or 0 when it is malformed.
 std::size_t sequence_length(std::string_view text, std::size_t i) {

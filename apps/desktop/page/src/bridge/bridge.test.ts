@@ -2,7 +2,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { confirmDialog, invoke, isDesktopApp, listen } from './bridge';
 import { BRIDGE_KEY, MARKER_KEY, type ShellBridge } from './shellBridge';
 
-type FakeBridge = ShellBridge & { handlers: Map<number, { event: string; handler: (p: unknown) => void }> };
+type FakeBridge = ShellBridge & {
+  handlers: Map<number, { event: string; handler: (p: unknown) => void }>;
+};
 
 function installFake(overrides: Partial<ShellBridge> = {}): FakeBridge {
   const handlers = new Map<number, { event: string; handler: (p: unknown) => void }>();

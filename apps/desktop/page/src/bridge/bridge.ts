@@ -1,4 +1,9 @@
-import { findShellBridge, hasShellMarker, type EventHandler, type MessageBoxRequest } from './shellBridge';
+import {
+  findShellBridge,
+  hasShellMarker,
+  type EventHandler,
+  type MessageBoxRequest,
+} from './shellBridge';
 
 export type Unlisten = () => void;
 
@@ -25,7 +30,10 @@ function errorText(reason: unknown): string {
 }
 
 // Rejects with the command's error text (a string), as the back end sent it.
-export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+export async function invoke<T = unknown>(
+  cmd: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
   const bridge = requireBridge();
   try {
     return (await bridge.invoke(cmd, args)) as T;

@@ -17,7 +17,9 @@ class RecordingOpener final : public Opener {
     std::string target;
   };
 
-  Status open_folder(const std::filesystem::path& folder) override { return record("folder", folder); }
+  Status open_folder(const std::filesystem::path& folder) override {
+    return record("folder", folder);
+  }
   Status reveal_file(const std::filesystem::path& file) override { return record("reveal", file); }
   Status open_text_file(const std::filesystem::path& file) override { return record("text", file); }
   Status open_url(const std::string& url) override { return record("url", url); }

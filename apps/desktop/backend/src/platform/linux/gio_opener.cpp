@@ -39,14 +39,20 @@ Status launch_path(const std::filesystem::path& path) {
 
 }  // namespace
 
-Status GioOpener::open_folder(const std::filesystem::path& folder) { return launch_path(folder); }
+Status GioOpener::open_folder(const std::filesystem::path& folder) {
+  return launch_path(folder);
+}
 
 Status GioOpener::reveal_file(const std::filesystem::path& file) {
   return launch_path(file.parent_path());
 }
 
-Status GioOpener::open_text_file(const std::filesystem::path& file) { return launch_path(file); }
+Status GioOpener::open_text_file(const std::filesystem::path& file) {
+  return launch_path(file);
+}
 
-Status GioOpener::open_url(const std::string& url) { return launch_uri(url.c_str()); }
+Status GioOpener::open_url(const std::string& url) {
+  return launch_uri(url.c_str());
+}
 
 }  // namespace qm::platform

@@ -1,5 +1,5 @@
-#include "platform/linux/gio_opener.h"
 #include "platform/services.h"
+#include "platform/linux/gio_opener.h"
 
 namespace qm::platform {
 
