@@ -1,0 +1,28 @@
+interface RandomSource {
+  randomUUID?: () => string;
+  getRandomValues?: (array: Uint8Array) => unknown;
+}
+
+function uuidFromBytes(bytes: Uint8Array): string {
+  bytes[6] = (bytes[6] & 0x0f) | 0x40;
+  bytes[8] = (bytes[8] & 0x3f) | 0x80;
+  const hex = Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  return `${hex.slice(0, 8)}-${hex.slice(8, 12)}-${hex.slice(12, 16)}-${hex.slice(16, 20)}-${hex.slice(20)}`;
+}
+
+/**
+ * A random version-4 UUID. Without randomUUID the bytes come from getRandomValues (or, as
+ * a last resort, Math.random), so the leading characters used in file names are always random.
+ */
+export function newTaskId(
+  source: RandomSource | undefined = globalThis.crypto as RandomSource | undefined,
+): string {
+  if (typeof source?.randomUUID === 'function') return source.randomUUID().toLowerCase();
+  const bytes = new Uint8Array(16);
+  if (typeof source?.getRandomValues === 'function') {
+    source.getRandomValues(bytes);
+  } else {
+    for (let i = 0; i < bytes.length; i += 1) bytes[i] = Math.floor(Math.random() * 256);
+  }
+  return uuidFromBytes(bytes);
+}
