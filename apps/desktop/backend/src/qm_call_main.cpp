@@ -9,11 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "app/app_dirs.h"
 #include "app/command_table.h"
 #include "app/dispatch.h"
 #include "app/log.h"
 #include "app/thread_pool.h"
 #include "platform/services.h"
+#include "vault/granted_roots.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ std::string answer_line(const qm::Result<json>& answer) {
 int main() {
   std::signal(SIGPIPE, SIG_IGN);
   qm::init_logging();
+  if (const auto data = qm::app_data_dir()) qm::load_vault_roots(*data / "vault-roots.json");
 
   auto* runtime = new qm::TaskRuntime();  // never destroyed: a stuck body must not block exit
   qm::AppContext app;

@@ -6,6 +6,9 @@ CommandTable build_command_table() {
   CommandTable table;
   add_log_commands(table);
   add_privacy_commands(table);
+  add_vault_root_commands(table);
+  add_vault_read_commands(table);
+  add_vault_write_commands(table);
   return table;
 }
 

@@ -7,5 +7,8 @@ namespace qm {
 // Each module registers its own commands.
 void add_log_commands(CommandTable& table);
 void add_privacy_commands(CommandTable& table);
+void add_vault_root_commands(CommandTable& table);
+void add_vault_read_commands(CommandTable& table);
+void add_vault_write_commands(CommandTable& table);
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/folder_picker.h"
 #include "platform/opener.h"
 
 namespace qm::platform {
@@ -10,6 +11,7 @@ namespace qm::platform {
 // doubles in fake/.
 struct Services {
   std::shared_ptr<Opener> opener;
+  std::shared_ptr<FolderPicker> folder_picker;
 };
 
 // Services that work without a window (used by the headless harness and the program).

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <openssl/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace qm {
+
+// SHA-256 fed piece by piece; `finish` gives 64 lower-case hexadecimal digits.
+class ContentHasher {
+ public:
+  ContentHasher();
+  void update(std::string_view bytes);
+  std::string finish();
+
+ private:
+  struct Free {
+    void operator()(EVP_MD_CTX* context) const;
+  };
+  std::unique_ptr<EVP_MD_CTX, Free> context_;
+};
+
+// SHA-256 of the exact bytes as 64 lower-case hexadecimal digits.
+std::string content_hash(std::string_view bytes);
+
+// The hash of a regular file, read in pieces (a link or anything but a regular file is
+// refused). The error is the cause text only.
+Result<std::string> content_hash_of_file(const std::filesystem::path& path);
+
+// An expected hash from the page equals a computed one when, with white space trimmed
+// from both ends, both have the same characters ignoring ASCII letter case.
+bool same_content_hash(std::string_view expected, std::string_view actual);
+
+// The expected hash with surrounding white space removed.
+std::string_view trim_hash(std::string_view hash);
+
+}  // namespace qm

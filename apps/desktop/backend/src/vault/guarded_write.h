@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "util/result.h"
+
+namespace qm {
+
+// The answer of one guarded write.
+struct WriteResult {
+  bool written = false;
+  std::optional<std::string> conflict_path;
+  std::optional<std::string> displaced_path;
+  std::string content_hash;
+  std::uint64_t mtime_ms = 0;
+};
+
+// Writes a task file (or the matrix list) through a temporary sibling, keeping a conflict
+// copy when the file changed outside the app and a displaced copy when a different file
+// stood at the target. Nothing is written when the expected file is gone.
+Result<WriteResult> write_task_file(const std::filesystem::path& root,
+                                    std::string_view relative_path, std::string_view content,
+                                    const std::optional<std::string>& previous_path,
+                                    const std::optional<std::string>& expected_hash);
+
+nlohmann::json to_json(const WriteResult& result);
+
+}  // namespace qm

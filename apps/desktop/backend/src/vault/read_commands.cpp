@@ -1,0 +1,53 @@
+#include "app/commands.h"
+#include "vault/granted_roots.h"
+#include "vault/matrices_file.h"
+#include "vault/task_listing.h"
+#include "vault/vault_layout.h"
+
+namespace qm {
+
+using nlohmann::json;
+
+namespace {
+
+const std::vector<ArgSpec> kRootArg = {{"rootPath", ArgKind::Text}};
+
+}  // namespace
+
+void add_vault_read_commands(CommandTable& table) {
+  table.add(
+      {"vault_ensure", RunsOn::Task, kRootArg, [](AppContext&, const Args& args) -> Result<json> {
+         auto root = resolve_vault_root(args.text("rootPath"));
+         if (!root) return fail(root.error());
+         auto existed = ensure_vault_layout(*root);
+         if (!existed) return fail(existed.error());
+         return json(*existed);
+       }});
+  table.add({"vault_read_markdown_files", RunsOn::Task, kRootArg,
+             [](AppContext&, const Args& args) -> Result<json> {
+               auto root = resolve_vault_root(args.text("rootPath"));
+               if (!root) return fail(root.error());
+               auto list = read_task_files(*root);
+               if (!list) return fail(list.error());
+               return to_json(*list);
+             }});
+  table.add({"vault_list_conflict_copies", RunsOn::Task, kRootArg,
+             [](AppContext&, const Args& args) -> Result<json> {
+               auto root = resolve_vault_root(args.text("rootPath"));
+               if (!root) return fail(root.error());
+               auto list = list_conflict_copies(*root);
+               if (!list) return fail(list.error());
+               return to_json(*list);
+             }});
+  table.add({"vault_read_matrices", RunsOn::Task, kRootArg,
+             [](AppContext&, const Args& args) -> Result<json> {
+               auto root = resolve_vault_root(args.text("rootPath"));
+               if (!root) return fail(root.error());
+               auto text = read_matrices_file(*root);
+               if (!text) return fail(text.error());
+               if (!*text) return nullptr;
+               return json(**text);
+             }});
+}
+
+}  // namespace qm

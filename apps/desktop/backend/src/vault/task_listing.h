@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "util/result.h"
+
+namespace qm {
+
+// One file as listed: vault-relative path, text, modification time, SHA-256.
+struct TaskFile {
+  std::string path;
+  std::string content;
+  std::uint64_t mtime_ms = 0;
+  std::string content_hash;
+};
+
+// Files sorted by the UTF-8 bytes of their paths; errors "{path}: {message}" in the order met.
+struct TaskFileList {
+  std::vector<TaskFile> files;
+  std::vector<std::string> errors;
+};
+
+constexpr std::size_t kTaskFileLimit = 1024 * 1024;
+
+enum class ListingMode { TaskFiles, ConflictCopies };
+
+// The Markdown files below "Tasks" and "Archive" of a granted root. Links are never followed;
+// per-file problems become error lines.
+Result<TaskFileList> read_task_files(const std::filesystem::path& root);
+Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
+
+// Walks one folder (its vault-relative path given) into the list.
+void collect_markdown_files(const std::filesystem::path& folder, const std::string& relative,
+                            TaskFileList& list, ListingMode mode);
+
+nlohmann::json to_json(const TaskFileList& list);
+
+}  // namespace qm

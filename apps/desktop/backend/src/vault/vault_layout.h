@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "util/result.h"
+
+namespace qm {
+
+// Creates Tasks/active, Tasks/completed, Archive and .quillmark/trash (and the root).
+// Answers whether the root existed as a folder before.
+Result<bool> ensure_vault_layout(const std::filesystem::path& root);
+
+}  // namespace qm
