@@ -1,0 +1,3 @@
+export function errorListSignature(errors: readonly string[]): string {
+  return errors.join('\n');
+}
