@@ -1,0 +1,71 @@
+// Writing known keys into an existing front matter while keeping everything else as written.
+import type { YamlMapping } from '@quillmark/core';
+import { keyLine, writeYamlBlock } from './yaml';
+
+interface Block {
+  key: string | null;
+  lines: string[];
+}
+
+/** Splits front-matter text into top-level blocks, each led by a key line where it has one. */
+export function frontmatterBlocks(text: string): Block[] {
+  const blocks: Block[] = [];
+  if (text === '') return blocks;
+  for (const line of text.replace(/\r\n/g, '\n').split('\n')) {
+    const last = blocks[blocks.length - 1];
+    const entry = /^\s/.test(line) ? null : keyLine(line);
+    if (entry) {
+      blocks.push({ key: entry.key, lines: [line] });
+    } else if (line.trim() === '' || /^\s/.test(line)) {
+      if (last) last.lines.push(line);
+      else blocks.push({ key: null, lines: [line] });
+    } else if (last && last.key === null) {
+      last.lines.push(line);
+    } else {
+      blocks.push({ key: null, lines: [line] });
+    }
+  }
+  return blocks;
+}
+
+const entryLines = (key: string, value: YamlMapping[string]): string[] => {
+  const single: YamlMapping = {};
+  Object.defineProperty(single, key, {
+    value,
+    enumerable: true,
+    writable: true,
+    configurable: true,
+  });
+  return writeYamlBlock(single);
+};
+
+/**
+ * The front-matter text for the given values: known keys are written at their place in the
+ * file, unknown blocks and comments are copied as they were, new keys are appended.
+ */
+export function mergeFrontmatter(
+  fileText: string,
+  values: YamlMapping,
+  fileParsed: YamlMapping = {},
+): string {
+  const out: string[] = [];
+  const written = new Set<string>();
+  const blocks = frontmatterBlocks(fileText ?? '');
+  for (const block of blocks) {
+    if (block.key === null || !Object.hasOwn(values, block.key)) {
+      out.push(...block.lines);
+    } else if (!written.has(block.key)) {
+      out.push(...entryLines(block.key, values[block.key]));
+      written.add(block.key);
+    }
+  }
+  for (const key of Object.keys(values)) {
+    if (!written.has(key)) out.push(...entryLines(key, values[key]));
+  }
+  const inFile = new Set(blocks.map((b) => b.key));
+  for (const key of Object.keys(fileParsed)) {
+    if (!Object.hasOwn(values, key) && !inFile.has(key))
+      out.push(...entryLines(key, fileParsed[key]));
+  }
+  return out.join('\n').replace(/\n+$/, '');
+}

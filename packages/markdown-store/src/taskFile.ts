@@ -1,0 +1,286 @@
+// The Markdown task file: front matter, a title heading, then the notes.
+import type {
+  ClockLike,
+  RecurrenceRule,
+  Task,
+  TaskAiDetails,
+  YamlMapping,
+  YamlValue,
+} from '@quillmark/core';
+import {
+  UNTITLED_TASK,
+  cleanTitle,
+  isPlainObject,
+  isRecurrenceRule,
+  matrixIdSlug,
+  normalizePriority,
+  normalizeRecurrence,
+  normalizeTask,
+  parseQuadrant,
+} from '@quillmark/core';
+import { VaultMessageError } from './messages';
+import { mergeFrontmatter } from './frontmatter';
+import { parseYamlSubset, readYamlScalar, setEntry } from './yaml';
+
+export const TASK_FORMAT_VERSION = 1;
+const STATUSES: readonly string[] = ['active', 'completed', 'archived'];
+
+const isEmptyContainer = (value: unknown): boolean =>
+  (Array.isArray(value) && value.length === 0) ||
+  (isPlainObject(value) && Object.keys(value).length === 0);
+
+/** The text of a front-matter value; empty for null, absent or an empty container. */
+export function valueText(value: unknown): string {
+  if (value === null || value === undefined || isEmptyContainer(value)) return '';
+  return String(value);
+}
+
+export function truthValue(value: unknown): boolean {
+  if (typeof value === 'boolean') return value;
+  if (typeof value === 'number') return value !== 0;
+  return ['true', 'yes', 'on', 'y'].includes(valueText(value).trim().toLowerCase());
+}
+
+function numberValue(value: unknown, fallback: number): number {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : fallback;
+  const text = valueText(value).trim();
+  if (text === '') return fallback;
+  const n = Number(text);
+  return Number.isFinite(n) ? n : fallback;
+}
+
+function splitFlowList(inner: string): string[] {
+  const pieces: string[] = [];
+  let quote = '';
+  let current = '';
+  for (const c of inner) {
+    if (quote) {
+      if (c === quote) quote = '';
+    } else if (c === '"' || c === "'") {
+      quote = c;
+    } else if (c === ',') {
+      pieces.push(current);
+      current = '';
+      continue;
+    }
+    current += c;
+  }
+  pieces.push(current);
+  return pieces.map((p) => p.trim()).filter((p) => p !== '');
+}
+
+export function tagsValue(value: unknown): string[] {
+  if (Array.isArray(value)) return value.map(valueText).filter((t) => t !== '');
+  if (value === null || value === undefined || isPlainObject(value)) return [];
+  const text = valueText(value).trim();
+  if (text === '') return [];
+  if (text.startsWith('[') && text.endsWith(']')) {
+    return splitFlowList(text.slice(1, -1))
+      .map((piece) => valueText(readYamlScalar(piece)))
+      .filter((t) => t !== '');
+  }
+  return [text];
+}
+
+function cleanNotes(notes: string): string {
+  return notes
+    .replace(/\r\n/g, '\n')
+    .replace(/^(?:[ \t]*\n)+/, '')
+    .trimEnd();
+}
+
+const AI_KEYS: [string, keyof TaskAiDetails][] = [
+  ['classified', 'classified'],
+  ['confidence', 'confidence'],
+  ['reason', 'reason'],
+  ['provider', 'provider'],
+  ['model', 'model'],
+  ['original_text', 'originalText'],
+  ['rewritten', 'rewritten'],
+  ['user_corrected', 'userCorrected'],
+];
+const AI_BOOLEANS = new Set(['classified', 'rewritten', 'user_corrected']);
+
+function aiFromFile(value: unknown): TaskAiDetails {
+  const ai = isPlainObject(value) ? value : {};
+  return {
+    classified: truthValue(ai.classified),
+    confidence: numberValue(ai.confidence, 1),
+    reason: valueText(ai.reason),
+    provider: valueText(ai.provider),
+    model: valueText(ai.model),
+    originalText: valueText(ai.original_text),
+    rewritten: truthValue(ai.rewritten),
+    userCorrected: truthValue(ai.user_corrected),
+  };
+}
+
+/** Reads a task file. Throws a VaultMessageError with one of the reader's codes. */
+export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task {
+  const source = text.replace(/^\uFEFF/, '').replace(/\r\n/g, '\n');
+  if (!source.startsWith('---\n')) throw new VaultMessageError('missingFrontmatter');
+  const close = source.indexOf('\n---\n', 4);
+  if (close < 0) throw new VaultMessageError('unterminatedFrontmatter');
+  const frontmatterText = source.slice(4, close);
+  let body = source.slice(close + 5);
+  if (body.startsWith('\n')) body = body.slice(1);
+  const fm = parseYamlSubset(frontmatterText);
+
+  const version = numberValue(fm.schema_version, 0);
+  if (version > TASK_FORMAT_VERSION) {
+    throw new VaultMessageError('newerFormat', { version: String(version) });
+  }
+  const statusText = valueText(fm.status);
+  if (statusText !== '' && !STATUSES.includes(statusText.toLowerCase())) {
+    throw new VaultMessageError('unknownStatus', { status: statusText });
+  }
+  let recurrence: RecurrenceRule | null = null;
+  const rule = fm.recurrence;
+  const dates = {
+    due: valueText(fm.due),
+    reminderAt: valueText(fm.reminder_at),
+    scheduledStart: valueText(fm.scheduled_start),
+    scheduledEnd: valueText(fm.scheduled_end),
+  };
+  if (
+    rule !== null &&
+    rule !== undefined &&
+    rule !== '' &&
+    !(isPlainObject(rule) && Object.keys(rule).length === 0)
+  ) {
+    recurrence = isPlainObject(rule) ? normalizeRecurrence(rule, dates) : null;
+    if (!recurrence) throw new VaultMessageError('unreadableRepeat');
+  }
+  const id = valueText(fm.id);
+  if (id === '') throw new VaultMessageError('missingId');
+
+  const lines = body.split('\n');
+  const rawTitle = fm.title;
+  const fmTitle = cleanTitle(valueText(rawTitle));
+  const headingLine = lines.find((line) => line.startsWith('# '));
+  const title = fmTitle || (headingLine ? headingLine.slice(2).trim() : '') || UNTITLED_TASK;
+  const noTitleGiven = rawTitle === undefined || rawTitle === null || rawTitle === '';
+  if (lines[0].startsWith('# ') && (noTitleGiven || lines[0].slice(2).trim() === fmTitle)) {
+    lines.splice(0, lines[1] === '' ? 2 : 1);
+  }
+  const notes = cleanNotes(lines.join('\n'));
+
+  const completed = truthValue(fm.completed);
+  const ai = aiFromFile(fm.ai);
+  return normalizeTask(
+    {
+      id,
+      title,
+      matrixId: matrixIdSlug(valueText(fm.matrix_id)),
+      quadrant: parseQuadrant(fm.quadrant),
+      status: statusText ? statusText.toLowerCase() : completed ? 'completed' : 'active',
+      completed,
+      position: numberValue(fm.position, 0),
+      priority: normalizePriority(valueText(fm.priority)),
+      due: dates.due,
+      dueTime: valueText(fm.due_time),
+      scheduledStart: dates.scheduledStart,
+      scheduledEnd: dates.scheduledEnd,
+      reminderEnabled: truthValue(fm.reminder_enabled),
+      reminderAt: dates.reminderAt,
+      snoozedUntil: valueText(fm.snoozed_until),
+      lastNotifiedAt: valueText(fm.last_notified_at),
+      recurrence,
+      recurrenceLastCompletedAt: valueText(fm.recurrence_last_completed_at),
+      createdAt: valueText(fm.created),
+      updatedAt: valueText(fm.updated),
+      completedAt: valueText(fm.completed_at),
+      source: valueText(fm.source) || (ai.classified ? 'ai' : 'manual'),
+      tags: tagsValue(fm.tags),
+      ai,
+      notes,
+      path,
+      frontmatter: fm,
+      frontmatterText,
+    },
+    clock,
+  );
+}
+
+const orNull = (value: unknown): YamlValue => {
+  const text = value === null || value === undefined ? '' : String(value);
+  return text === '' ? null : text;
+};
+
+function recurrenceValue(rule: unknown): YamlMapping {
+  if (!isRecurrenceRule(rule)) return {};
+  const mapping: YamlMapping = {};
+  for (const [key, value] of Object.entries(rule)) {
+    if (key !== 'anchors') setEntry(mapping, key, value as YamlValue);
+  }
+  if (isPlainObject(rule.anchors)) mapping.anchors = { ...(rule.anchors as YamlMapping) };
+  return mapping;
+}
+
+function aiValue(ai: Partial<TaskAiDetails> | undefined, fileAi: unknown): YamlMapping {
+  const details = ai ?? {};
+  const known: YamlMapping = {};
+  for (const [fileKey, field] of AI_KEYS) {
+    const value = details[field];
+    if (AI_BOOLEANS.has(fileKey)) known[fileKey] = Boolean(value);
+    else if (fileKey === 'confidence') known[fileKey] = numberValue(value, 1);
+    else known[fileKey] = orNull(value);
+  }
+  const mapping: YamlMapping = {};
+  if (isPlainObject(fileAi)) {
+    for (const [key, value] of Object.entries(fileAi)) {
+      setEntry(mapping, key, Object.hasOwn(known, key) ? known[key] : (value as YamlValue));
+    }
+  }
+  for (const [fileKey] of AI_KEYS) {
+    if (!Object.hasOwn(mapping, fileKey)) mapping[fileKey] = known[fileKey];
+  }
+  return mapping;
+}
+
+/** The front-matter values of a task, in the writer's key order. */
+export function taskFileValues(
+  task: Partial<Task>,
+  fileFrontmatter: YamlMapping = {},
+): YamlMapping {
+  const version = numberValue(fileFrontmatter.schema_version, 0);
+  return {
+    schema_version: version !== 0 ? version : TASK_FORMAT_VERSION,
+    id: orNull(task.id),
+    title: cleanTitle(task.title) || UNTITLED_TASK,
+    matrix_id: orNull(task.matrixId),
+    quadrant: parseQuadrant(task.quadrant),
+    status: orNull(task.status),
+    completed: Boolean(task.completed),
+    position: numberValue(task.position, 0),
+    priority: task.priority || 'normal',
+    due: orNull(task.due),
+    due_time: orNull(task.dueTime),
+    scheduled_start: orNull(task.scheduledStart),
+    scheduled_end: orNull(task.scheduledEnd),
+    reminder_enabled: Boolean(task.reminderEnabled),
+    reminder_at: orNull(task.reminderAt),
+    snoozed_until: orNull(task.snoozedUntil),
+    last_notified_at: orNull(task.lastNotifiedAt),
+    recurrence: recurrenceValue(task.recurrence),
+    recurrence_last_completed_at: orNull(task.recurrenceLastCompletedAt),
+    created: orNull(task.createdAt),
+    updated: orNull(task.updatedAt),
+    completed_at: orNull(task.completedAt),
+    source: task.source || 'manual',
+    // Empty tags are not written: the reader would drop them anyway.
+    tags: Array.isArray(task.tags)
+      ? task.tags.map((tag) => String(tag ?? '')).filter((tag) => tag !== '')
+      : [],
+    ai: aiValue(task.ai, fileFrontmatter.ai),
+  };
+}
+
+/** The file text of a task. Throws a VaultMessageError (tooDeep) only for over-deep nesting. */
+export function serializeTaskFile(task: Partial<Task>, fileFrontmatter: YamlMapping = {}): string {
+  const values = taskFileValues(task, fileFrontmatter);
+  const frontmatter = mergeFrontmatter(task.frontmatterText ?? '', values, fileFrontmatter);
+  const title = values.title as string;
+  const notes = cleanNotes(String(task.notes ?? ''));
+  return `---\n${frontmatter}\n---\n\n# ${title}\n${notes ? `\n${notes}\n` : ''}`;
+}
