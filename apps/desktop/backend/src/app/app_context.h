@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "app/shell_state.h"
 #include "platform/services.h"
 
 namespace qm {
@@ -20,6 +22,8 @@ struct AppContext {
   // Sends a named event with a JSON payload to the page (dropped when headless).
   std::function<void(std::string_view, const nlohmann::json&)> emit;
   bool headless = true;
+  // Quit, Quick Add, shortcut and notification state (app/shell_state.h).
+  std::shared_ptr<ShellState> shell = std::make_shared<ShellState>();
 };
 
 }  // namespace qm

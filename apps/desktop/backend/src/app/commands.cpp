@@ -9,6 +9,9 @@ CommandTable build_command_table() {
   add_vault_root_commands(table);
   add_vault_read_commands(table);
   add_vault_write_commands(table);
+  add_quick_add_commands(table);
+  add_startup_commands(table);
+  add_notification_commands(table);
   return table;
 }
 

@@ -10,5 +10,8 @@ void add_privacy_commands(CommandTable& table);
 void add_vault_root_commands(CommandTable& table);
 void add_vault_read_commands(CommandTable& table);
 void add_vault_write_commands(CommandTable& table);
+void add_quick_add_commands(CommandTable& table);
+void add_startup_commands(CommandTable& table);
+void add_notification_commands(CommandTable& table);
 
 }  // namespace qm

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "platform/folder_picker.h"
+#include "platform/global_shortcut.h"
+#include "platform/notifier.h"
 #include "platform/opener.h"
+#include "platform/tray.h"
 
 namespace qm::platform {
 
@@ -12,6 +15,10 @@ namespace qm::platform {
 struct Services {
   std::shared_ptr<Opener> opener;
   std::shared_ptr<FolderPicker> folder_picker;
+  std::shared_ptr<Notifier> notifier;
+  // Only the desktop program has these; null in the headless harness.
+  std::shared_ptr<GlobalShortcut> global_shortcut;
+  std::shared_ptr<Tray> tray;  // set once the tray is built
 };
 
 // Services that work without a window (used by the headless harness and the program).

@@ -1,6 +1,7 @@
-#include "platform/services.h"
+#include "platform/linux/gdbus_notifier.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/headless_folder_picker.h"
+#include "platform/services.h"
 
 namespace qm::platform {
 
@@ -9,6 +10,7 @@ Services make_linux_services() {
   services.opener = std::make_shared<GioOpener>();
   // The GUI program puts its window's picker in place of this one.
   services.folder_picker = std::make_shared<HeadlessFolderPicker>();
+  services.notifier = std::make_shared<GDBusNotifier>();
   return services;
 }
 

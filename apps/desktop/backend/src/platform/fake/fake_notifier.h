@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/notifier.h"
+
+namespace qm::platform {
+
+// Test double: records what was shown; can take time, fail, or hang until the deadline.
+class FakeNotifier final : public Notifier {
+ public:
+  struct Shown {
+    std::string summary;
+    std::string body;
+    std::chrono::steady_clock::time_point at;
+  };
+
+  NotifierResult<bool> body_markup(Deadline) override { return markup; }
+
+  NotifierResult<void> show(const std::string& summary, const std::string& body,
+                            Deadline deadline) override {
+    const auto at = std::chrono::steady_clock::now();
+    if (hang) {
+      std::this_thread::sleep_until(deadline);
+      return std::unexpected(NotifierError{true, "Timeout was reached"});
+    }
+    std::this_thread::sleep_for(delay);
+    std::lock_guard lock(mutex_);
+    if (!failure.empty()) return std::unexpected(NotifierError{true, failure});
+    shown_.push_back({summary, body, at});
+    return {};
+  }
+
+  std::vector<Shown> shown() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+
+  bool markup = false;
+  bool hang = false;
+  std::chrono::milliseconds delay{0};
+  std::string failure;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Shown> shown_;
+};
+
+}  // namespace qm::platform
