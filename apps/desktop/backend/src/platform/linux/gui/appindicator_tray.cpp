@@ -1,0 +1,147 @@
+#include "platform/linux/gui/appindicator_tray.h"
+
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+
+#include <fstream>
+
+namespace qm::platform::gui {
+
+namespace {
+
+constexpr const char* kWatcher = "org.kde.StatusNotifierWatcher";
+
+constexpr std::array<TrayItem, 4> kOrder = {TrayItem::QuickAdd, TrayItem::ShowApp, TrayItem::Hide,
+                                            TrayItem::Quit};
+
+std::size_t index_of(TrayItem item) {
+  for (std::size_t i = 0; i < kOrder.size(); ++i) {
+    if (kOrder[i] == item) return i;
+  }
+  return 0;
+}
+
+struct ItemSlot {
+  std::function<void(TrayItem)>* on_item;
+  TrayItem item;
+};
+
+void on_activate(GtkMenuItem*, gpointer data) {
+  const auto* slot = static_cast<ItemSlot*>(data);
+  if (*slot->on_item) (*slot->on_item)(slot->item);
+}
+
+void free_slot(gpointer data, GClosure*) {
+  delete static_cast<ItemSlot*>(data);
+}
+
+// The four quadrant colours on a rounded square.
+constexpr const char* kIconSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+    R"(<rect x="2" y="2" width="60" height="60" rx="12" fill="#1f2430"/>)"
+    R"(<rect x="8" y="8" width="22" height="22" rx="4" fill="#FF6B6B"/>)"
+    R"(<rect x="34" y="8" width="22" height="22" rx="4" fill="#4ECDC4"/>)"
+    R"(<rect x="8" y="34" width="22" height="22" rx="4" fill="#FFB347"/>)"
+    R"(<rect x="34" y="34" width="22" height="22" rx="4" fill="#95E1D3"/>)"
+    R"(</svg>)";
+
+}  // namespace
+
+Status write_tray_icon(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return fail("create " + folder.string() + ": " + error.message());
+  const auto path = folder / (name + ".svg");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << kIconSvg;
+  out.close();
+  if (!out) return fail("write " + path.string());
+  return ok();
+}
+
+Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TraySetup& setup,
+                                                                   TrayHandlers handlers) {
+  std::shared_ptr<AppIndicatorTray> tray(new AppIndicatorTray());
+  tray->handlers_ = std::move(handlers);
+
+  tray->accel_group_ = gtk_accel_group_new();
+  for (std::size_t i = 0; i < kOrder.size(); ++i) {
+    GtkWidget* item = gtk_menu_item_new_with_label(setup.labels[i].c_str());
+    if (item == nullptr) return fail("create the tray menu item " + setup.labels[i]);
+    g_object_ref_sink(item);
+    tray->items_[i] = item;
+    g_signal_connect_data(item, "activate", G_CALLBACK(on_activate),
+                          new ItemSlot{&tray->handlers_.on_item, kOrder[i]}, free_slot,
+                          GConnectFlags(0));
+    gtk_widget_show(item);
+  }
+  if (setup.quick_add_accelerator) {
+    (void)tray->set_quick_add_accelerator(setup.quick_add_accelerator);
+  }
+
+  tray->menu_ = gtk_menu_new();
+  if (tray->menu_ == nullptr) return fail("create the tray menu");
+  g_object_ref_sink(tray->menu_);
+  gtk_menu_set_accel_group(GTK_MENU(tray->menu_), tray->accel_group_);
+  for (GtkWidget* item : tray->items_) gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu_), item);
+
+  const bool has_icon = !setup.icon_folder.empty();
+  tray->indicator_ =
+      has_icon ? app_indicator_new_with_path(setup.id.c_str(), setup.icon_name.c_str(),
+                                             APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
+                                             setup.icon_folder.c_str())
+               : app_indicator_new(setup.id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  if (tray->indicator_ == nullptr) return fail("create the tray icon");
+  app_indicator_set_title(tray->indicator_, setup.title.c_str());
+  app_indicator_set_menu(tray->indicator_, GTK_MENU(tray->menu_));
+  // Hosts send SecondaryActivate for a middle click (some for a left click): show the window.
+  app_indicator_set_secondary_activate_target(tray->indicator_,
+                                              tray->items_[index_of(TrayItem::ShowApp)]);
+  app_indicator_set_status(tray->indicator_, APP_INDICATOR_STATUS_ACTIVE);
+
+  tray->watch_id_ = g_bus_watch_name(
+      G_BUS_TYPE_SESSION, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      [](GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+        static_cast<AppIndicatorTray*>(data)->host_.store(true);
+      },
+      [](GDBusConnection*, const gchar*, gpointer data) {
+        static_cast<AppIndicatorTray*>(data)->host_.store(false);
+      },
+      tray.get(), nullptr);
+  return tray;
+}
+
+AppIndicatorTray::~AppIndicatorTray() {
+  if (watch_id_ != 0) g_bus_unwatch_name(watch_id_);
+  if (indicator_ != nullptr) g_object_unref(indicator_);
+  if (menu_ != nullptr) g_object_unref(menu_);
+  for (GtkWidget* item : items_) {
+    if (item != nullptr) g_object_unref(item);
+  }
+  if (accel_group_ != nullptr) g_object_unref(accel_group_);
+}
+
+Status AppIndicatorTray::set_label(TrayItem item, const std::string& text) {
+  GtkWidget* widget = items_[index_of(item)];
+  if (widget == nullptr) return fail("the tray menu item is gone");
+  gtk_menu_item_set_label(GTK_MENU_ITEM(widget), text.c_str());
+  return ok();
+}
+
+Status AppIndicatorTray::set_quick_add_accelerator(const std::optional<KeyCombo>& combo) {
+  GtkWidget* widget = items_[index_of(TrayItem::QuickAdd)];
+  if (widget == nullptr) return fail("the tray menu item is gone");
+  constexpr auto kMods = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  if (accel_key_ != 0) {
+    gtk_widget_remove_accelerator(widget, accel_group_, accel_key_, kMods);
+    accel_key_ = 0;
+  }
+  if (!combo) return ok();
+  const unsigned key = gdk_keyval_from_name(combo->keysym.c_str());
+  if (key == GDK_KEY_VoidSymbol || key == 0) return fail("unknown key " + combo->keysym);
+  gtk_widget_add_accelerator(widget, "activate", accel_group_, key, kMods, GTK_ACCEL_VISIBLE);
+  accel_key_ = key;
+  return ok();
+}
+
+}  // namespace qm::platform::gui

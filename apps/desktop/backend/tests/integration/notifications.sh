@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Reminder notifications over a private session bus against a fake notification server.
+# Usage (inside dbus-run-session): notifications.sh QM_CALL HELPER_DIR
+set -uo pipefail
+qm_call=$1
+helpers=$2
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # description, condition result
+  if [[ $2 == 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+
+start_server() {  # extra options
+  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  : >"$work/record"
+  coproc SERVER { exec "$helpers/fake-notification-server" "$work/record" "$@"; }
+  server_pid=$SERVER_PID
+  read -r -t 10 line <&"${SERVER[0]}"
+  [[ $line == ready ]] || { echo "server did not start"; exit 1; }
+}
+
+call() {  # JSON lines on stdin; HOME kept apart from the user's
+  HOME=$work XDG_DATA_HOME=$work/data "$qm_call" 2>/dev/null
+}
+
+# No server on the bus: a clear failure, not success.
+out=$(echo '{"cmd":"app_show_notification","args":{"title":"t","body":"b"}}' | call)
+[[ $out == '{"error":"show reminder notification failed: '* ]]
+check "no server gives a failure ($out)" $?
+
+# Markup server: the body is escaped, the summary is plain text; hints and app name.
+start_server
+out=$(echo '{"cmd":"app_show_notification","args":{"title":"Pay </text> & go","body":"a\t</text>\nb"}}' | call)
+check "markup server answers true" "$([[ $out == '{"ok":true}' ]]; echo $?)"
+IFS=$'\t' read -r _ app entry summary body <"$work/record"
+check "app name and desktop entry" "$([[ $app == 'Quillmark AI' && $entry == raz.adedidirazo.ziro ]]; echo $?)"
+check "summary literal ($summary)" "$([[ $summary == 'Pay </text> & go' ]]; echo $?)"
+check "body escaped ($body)" "$([[ $body == 'a &lt;/text&gt; b' ]]; echo $?)"
+
+# Plain server: the body goes as it is.
+start_server --no-markup
+echo '{"cmd":"app_show_notification","args":{"title":"","body":"</text>"}}' | call >/dev/null
+IFS=$'\t' read -r _ _ _ summary body <"$work/record"
+check "plain body and default title ($summary|$body)" \
+  "$([[ $summary == Reminder && $body == '</text>' ]]; echo $?)"
+
+# Two calls 100 ms apart: the second starts 250 ms after the first, or is refused as busy.
+start_server
+out=$( (echo '{"cmd":"app_show_notification","args":{"title":"1","body":""}}'; sleep 0.1
+        echo '{"cmd":"app_show_notification","args":{"title":"2","body":""}}') | call)
+second=$(sed -n 2p <<<"$out")
+if [[ $second == '{"error":"Another notification is still being shown."}' ]]; then
+  check "second call refused as busy" 0
+else
+  mapfile -t times < <(cut -f1 "$work/record")
+  gap=$(( ${times[1]:-0} - ${times[0]:-0} ))
+  check "second call spaced ${gap} ms" "$([[ ${#times[@]} == 2 && $gap -ge 240 ]]; echo $?)"
+fi
+
+# A server that never answers: the call fails after the time-out, the next one works.
+start_server --hang-once
+start=$(date +%s)
+out=$( (echo '{"cmd":"app_show_notification","args":{"title":"hung","body":""}}'; sleep 0.5
+        echo '{"cmd":"app_show_notification","args":{"title":"next","body":""}}') | call)
+took=$(( $(date +%s) - start ))
+first=$(sed -n 1p <<<"$out")
+second=$(sed -n 2p <<<"$out")
+# The second line was sent while the first still waited: it is refused as busy.
+check "hung call times out (${took}s: $first)" \
+  "$([[ $first == '{"error":"show reminder notification failed: Timeout was reached"}' && $took -ge 9 && $took -le 15 ]]; echo $?)"
+check "call during the hang is busy" "$([[ $second == '{"error":"Another notification is still being shown."}' ]]; echo $?)"
+out=$(echo '{"cmd":"app_show_notification","args":{"title":"after","body":""}}' | call)
+check "next call succeeds" "$([[ $out == '{"ok":true}' ]]; echo $?)"
+
+echo "notifications: $failures failed"
+exit $((failures > 0))
