@@ -60,7 +60,8 @@ if [[ $second == '{"error":"Another notification is still being shown."}' ]]; th
 else
   mapfile -t times < <(cut -f1 "$work/record")
   gap=$(( ${times[1]:-0} - ${times[0]:-0} ))
-  check "second call spaced ${gap} ms" "$([[ ${#times[@]} == 2 && $gap -ge 240 ]]; echo $?)"
+  # Seen at the server, after bus delays; unspaced starts would lie about 100 ms apart.
+  check "second call spaced ${gap} ms" "$([[ ${#times[@]} == 2 && $gap -ge 200 ]]; echo $?)"
 fi
 
 # A server that never answers: the call fails after the time-out, the next one works.
