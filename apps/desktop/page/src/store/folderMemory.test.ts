@@ -16,8 +16,8 @@ function memoryStorage(
   const data = { ...initial };
   return {
     data,
-    getItem: (key) => (key in data ? data[key] : null),
-    setItem: (key, value) => {
+    read: (key) => (key in data ? data[key] : null),
+    write: (key, value) => {
       data[key] = value;
     },
   };
@@ -57,10 +57,10 @@ describe('folder memory', () => {
 
   it('tolerates a storage that throws', () => {
     const broken: PathStorage = {
-      getItem: () => {
+      read: () => {
         throw new Error('denied');
       },
-      setItem: () => {
+      write: () => {
         throw new Error('denied');
       },
     };

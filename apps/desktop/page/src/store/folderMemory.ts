@@ -3,14 +3,15 @@ export const VAULT_PATH_KEY = 'quillmark-ai-next.vaultPath';
 export const RECENT_VAULT_PATHS_KEY = 'quillmark-ai-next.recentVaultPaths';
 export const MAX_RECENT_PATHS = 5;
 
+// The page's storage wrapper, as far as folder memory uses it.
 export interface PathStorage {
-  getItem(key: string): string | null;
-  setItem(key: string, value: string): void;
+  read(key: string): string | null;
+  write(key: string, value: string): void;
 }
 
 function readItem(storage: PathStorage | null | undefined, key: string): string {
   try {
-    return storage?.getItem(key) ?? '';
+    return storage?.read(key) ?? '';
   } catch {
     return '';
   }
@@ -18,7 +19,7 @@ function readItem(storage: PathStorage | null | undefined, key: string): string 
 
 function writeItem(storage: PathStorage | null | undefined, key: string, value: string): void {
   try {
-    storage?.setItem(key, value);
+    storage?.write(key, value);
   } catch {
     // A full or blocked storage only loses the memory of recent folders.
   }

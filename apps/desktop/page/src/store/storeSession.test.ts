@@ -24,8 +24,8 @@ function memoryStorage(
   const data = { ...initial };
   return {
     data,
-    getItem: (k) => (k in data ? data[k] : null),
-    setItem: (k, v) => void (data[k] = v),
+    read: (k) => (k in data ? data[k] : null),
+    write: (k, v) => void (data[k] = v),
   };
 }
 

@@ -1,6 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { isDesktopApp, listen, type Unlisten } from '../bridge/bridge';
-import { translate } from '../texts/translate';
+import { translate } from '../texts';
 import { createWatchDebouncer } from './watchDebouncer';
 
 export const VAULT_CHANGED_EVENT = 'vault-changed';
