@@ -21,7 +21,10 @@ export function ConflictCard({ item, busy, onKeepCopy, onKeepCurrent }: Conflict
       {item.task && item.live ? (
         <>
           {differences.length > 0 ? (
-            <table className="conflict-compare" aria-label={t('conflicts.differencesFor', { title })}>
+            <table
+              className="conflict-compare"
+              aria-label={t('conflicts.differencesFor', { title })}
+            >
               <thead>
                 <tr>
                   <th scope="col">{t('conflicts.field')}</th>

@@ -33,7 +33,12 @@ describe('TrashDialog', () => {
       item('junk--deleted-1.md', null, 'Task file is missing YAML frontmatter.'),
     ];
     render(
-      <TrashDialog listTrash={async () => entries} onRestore={vi.fn()} liveTaskIds={['b']} onClose={vi.fn()} />,
+      <TrashDialog
+        listTrash={async () => entries}
+        onRestore={vi.fn()}
+        liveTaskIds={['b']}
+        onClose={vi.fn()}
+      />,
     );
     expect(screen.getByText('Reading the trash...')).toBeTruthy();
     expect(await screen.findByText('Alpha')).toBeTruthy();
@@ -42,7 +47,9 @@ describe('TrashDialog', () => {
     expect(screen.getByText('Already in your tasks')).toBeTruthy();
     expect(screen.getByText('junk--deleted-1.md')).toBeTruthy();
     expect(
-      screen.getByText('This file is not a task the app can read: Task file is missing YAML frontmatter.'),
+      screen.getByText(
+        'This file is not a task the app can read: Task file is missing YAML frontmatter.',
+      ),
     ).toBeTruthy();
     expect(screen.getByText(/^Do First · Deleted /)).toBeTruthy();
   });
@@ -52,20 +59,36 @@ describe('TrashDialog', () => {
       item('a--deleted-1.md', { id: 'a', title: 'Alpha', quadrant: 1 }),
       item('b--deleted-1.md', { id: 'b', title: 'Beta', quadrant: 2 }),
     ];
-    const listTrash = vi.fn().mockResolvedValueOnce(entries).mockResolvedValueOnce(entries.slice(1));
+    const listTrash = vi
+      .fn()
+      .mockResolvedValueOnce(entries)
+      .mockResolvedValueOnce(entries.slice(1));
     const pending = deferred();
     const onClose = vi.fn();
-    render(<TrashDialog listTrash={listTrash} onRestore={() => pending.promise} liveTaskIds={[]} onClose={onClose} />);
+    render(
+      <TrashDialog
+        listTrash={listTrash}
+        onRestore={() => pending.promise}
+        liveTaskIds={[]}
+        onClose={onClose}
+      />,
+    );
     fireEvent.click(await screen.findByRole('button', { name: 'Restore Alpha' }));
     expect(screen.getByRole('button', { name: 'Restore Alpha' }).textContent).toBe('Restoring...');
-    expect((screen.getByRole('button', { name: 'Restore Beta' }) as HTMLButtonElement).disabled).toBe(true);
-    expect((screen.getByRole('button', { name: 'Close' }) as HTMLButtonElement).disabled).toBe(true);
+    expect(
+      (screen.getByRole('button', { name: 'Restore Beta' }) as HTMLButtonElement).disabled,
+    ).toBe(true);
+    expect((screen.getByRole('button', { name: 'Close' }) as HTMLButtonElement).disabled).toBe(
+      true,
+    );
     fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(onClose).not.toHaveBeenCalled();
     await act(async () => pending.resolve());
     await waitFor(() => expect(screen.queryByText('Alpha')).toBeNull());
     expect(listTrash).toHaveBeenCalledTimes(2);
-    expect((screen.getByRole('button', { name: 'Close' }) as HTMLButtonElement).disabled).toBe(false);
+    expect((screen.getByRole('button', { name: 'Close' }) as HTMLButtonElement).disabled).toBe(
+      false,
+    );
   });
 
   it('shows a refused restore and a failed listing on the problem line', async () => {
@@ -73,7 +96,9 @@ describe('TrashDialog', () => {
     render(
       <TrashDialog
         listTrash={async () => entries}
-        onRestore={async () => Promise.reject('Another task file is already where “Alpha” goes back to.')}
+        onRestore={async () =>
+          Promise.reject('Another task file is already where “Alpha” goes back to.')
+        }
         liveTaskIds={[]}
         onClose={vi.fn()}
       />,
@@ -85,7 +110,14 @@ describe('TrashDialog', () => {
     expect(screen.getByText('Alpha')).toBeTruthy();
     cleanup();
 
-    render(<TrashDialog listTrash={async () => Promise.reject({})} onRestore={vi.fn()} liveTaskIds={[]} onClose={vi.fn()} />);
+    render(
+      <TrashDialog
+        listTrash={async () => Promise.reject({})}
+        onRestore={vi.fn()}
+        liveTaskIds={[]}
+        onClose={vi.fn()}
+      />,
+    );
     expect((await screen.findByRole('alert')).textContent).toBe('The trash could not be read.');
     expect(screen.getByText('The trash is empty.')).toBeTruthy();
   });

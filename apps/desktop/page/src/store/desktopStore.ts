@@ -1,4 +1,12 @@
-import { localDate, normalizeTask, nowMs, systemClock, type ClockLike, type MatrixProfile, type Task } from '@quillmark/core';
+import {
+  localDate,
+  normalizeTask,
+  nowMs,
+  systemClock,
+  type ClockLike,
+  type MatrixProfile,
+  type Task,
+} from '@quillmark/core';
 import {
   conflictCopy,
   parseMatrices,
@@ -156,7 +164,7 @@ export async function listDesktopConflictCopies(rootPath: string): Promise<Confl
 
 function targetOrThrow(item: TrashItem | ConflictCopy, liveTasks: Task[]): string {
   const target = restoreTarget(item, liveTasks);
-  if (!target.ok) throw target.error;
+  if (target.error !== undefined) throw target.error;
   return target.path;
 }
 

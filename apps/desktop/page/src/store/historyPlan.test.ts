@@ -1,10 +1,20 @@
 import { normalizeTask, type Task } from '@quillmark/core';
 import { canonicalTaskPath } from '@quillmark/markdown-store';
 import { describe, expect, it } from 'vitest';
-import { planHistoryApply, rebaseChanges, sameFileContent, UNEXPECTED_FILE_HASH } from './historyPlan';
+import {
+  planHistoryApply,
+  rebaseChanges,
+  sameFileContent,
+  UNEXPECTED_FILE_HASH,
+} from './historyPlan';
 
 function stored(title: string, hash?: string, id = 'task-1'): Task {
-  const task = normalizeTask({ id, title, createdAt: '2025-01-05T10:00:00.000Z', updatedAt: '2025-01-05T10:00:00.000Z' });
+  const task = normalizeTask({
+    id,
+    title,
+    createdAt: '2025-01-05T10:00:00.000Z',
+    updatedAt: '2025-01-05T10:00:00.000Z',
+  });
   return { ...task, path: canonicalTaskPath(task, new Date()), contentHash: hash };
 }
 
@@ -13,7 +23,9 @@ describe('planHistoryApply', () => {
     const live = stored('A', 'h-live');
     const plan = planHistoryApply([live], [{ id: live.id, before: null, after: live }], 'undo');
     expect(plan.removals).toEqual([live]);
-    expect(planHistoryApply([], [{ id: live.id, before: null, after: live }], 'undo').removals).toEqual([]);
+    expect(
+      planHistoryApply([], [{ id: live.id, before: null, after: live }], 'undo').removals,
+    ).toEqual([]);
   });
 
   it('writes a deleted task back with no expected hash', () => {
@@ -27,10 +39,16 @@ describe('planHistoryApply', () => {
     const after = stored('B', 'h-after');
     const live = stored('B', 'h-after');
     const undo = planHistoryApply([live], [{ id: before.id, before, after }], 'undo');
-    expect(undo.writes).toEqual([{ task: before, previousTask: live, expectedContentHash: 'h-after' }]);
+    expect(undo.writes).toEqual([
+      { task: before, previousTask: live, expectedContentHash: 'h-after' },
+    ]);
 
     const { contentHash: _h, ...unhashed } = after;
-    const blind = planHistoryApply([live], [{ id: before.id, before, after: unhashed as Task }], 'undo');
+    const blind = planHistoryApply(
+      [live],
+      [{ id: before.id, before, after: unhashed as Task }],
+      'undo',
+    );
     expect(blind.writes[0].expectedContentHash).toBe(UNEXPECTED_FILE_HASH);
   });
 
@@ -48,7 +66,9 @@ describe('sameFileContent', () => {
     const live = stored('Same', 'h');
     expect(sameFileContent(stored('Same'), live)).toBe(true);
     expect(sameFileContent(stored('Other'), live)).toBe(false);
-    expect(sameFileContent(stored('Same'), { ...live, path: 'Tasks/active/elsewhere.md' })).toBe(false);
+    expect(sameFileContent(stored('Same'), { ...live, path: 'Tasks/active/elsewhere.md' })).toBe(
+      false,
+    );
     expect(sameFileContent(stored('Same'), { ...live, path: '' })).toBe(false);
     expect(sameFileContent(stored('Same'), null)).toBe(false);
   });

@@ -1,5 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { isCopyKeptMessage, rootNotChosenPath, showVaultMessage, vaultMessageKey } from './showVaultMessage';
+import {
+  isCopyKeptMessage,
+  rootNotChosenPath,
+  showVaultMessage,
+  vaultMessageKey,
+} from './showVaultMessage';
 
 const REFUSAL =
   'The app does not have your permission to use the task folder at /home/me/Tasks. Nothing in it was changed. Choose the folder again to let the app open it.';
@@ -23,7 +28,9 @@ describe('showVaultMessage', () => {
   it('puts a file path in front of a translated message', () => {
     expect(
       showVaultMessage('Tasks/active/a.md: Task file is missing YAML frontmatter.', marking),
-    ).toBe('[vaultMessage.inFile {"path":"Tasks/active/a.md","message":"[vaultMessage.missingFrontmatter]"}]');
+    ).toBe(
+      '[vaultMessage.inFile {"path":"Tasks/active/a.md","message":"[vaultMessage.missingFrontmatter]"}]',
+    );
   });
 
   it('shows unknown texts unchanged, and nothing for no text', () => {
@@ -56,7 +63,11 @@ describe('showVaultMessage', () => {
     const external =
       'External change detected for a.md. Preserved the external version at a.conflict-1.md. Saved the app version at a.md.';
     expect(isCopyKeptMessage(external)).toBe(true);
-    expect(isCopyKeptMessage('Another file was already at b.md. Preserved it at b.conflict-1.md before saving there.')).toBe(true);
+    expect(
+      isCopyKeptMessage(
+        'Another file was already at b.md. Preserved it at b.conflict-1.md before saving there.',
+      ),
+    ).toBe(true);
     expect(isCopyKeptMessage('Task file is missing YAML frontmatter.')).toBe(false);
   });
 });

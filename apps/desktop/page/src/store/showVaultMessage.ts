@@ -1,32 +1,5 @@
-import { parseVaultMessage, type VaultMessageCode } from '@quillmark/markdown-store';
+import { parseVaultMessage, VAULT_MESSAGE_CODES } from '@quillmark/markdown-store';
 import { translate } from '../texts';
-
-const VAULT_MESSAGE_CODES: readonly VaultMessageCode[] = [
-  'deletedElsewhere',
-  'externalChange',
-  'displaced',
-  'duplicate',
-  'restoreFailed',
-  'batchStopped',
-  'notUtf8',
-  'missingFrontmatter',
-  'unterminatedFrontmatter',
-  'missingId',
-  'newerFormat',
-  'unknownStatus',
-  'unreadableRepeat',
-  'tooDeep',
-  'folderGone',
-  'vaultMissing',
-  'backupInsideVault',
-  'exportType',
-  'notInTrash',
-  'taskFileMissing',
-  'onlyMarkdown',
-  'notTaskFile',
-  'rootNotChosen',
-  'tooLarge',
-];
 
 // The catalogue key of each store message code.
 export const vaultMessageKey: Readonly<Record<string, string>> = Object.freeze(
@@ -43,7 +16,9 @@ export function showVaultMessage(text: string | null | undefined, t = translate)
   const params: Record<string, string> = { ...parsed.params };
   if (params.detail !== undefined) params.detail = showVaultMessage(params.detail, t);
   const message = t(key, params);
-  return parsed.path !== undefined ? t('vaultMessage.inFile', { path: parsed.path, message }) : message;
+  return parsed.path !== undefined
+    ? t('vaultMessage.inFile', { path: parsed.path, message })
+    : message;
 }
 
 // The folder of a bare refusal of an ungranted folder; otherwise the empty text.

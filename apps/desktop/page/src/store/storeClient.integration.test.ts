@@ -39,7 +39,12 @@ async function openDefault() {
 
 async function addOne(title: string, extra: Partial<Task> = {}) {
   const read = await client.rereadDesktop(root);
-  return client.addTask(root, { title, quadrant: 2, createdAt: '2025-03-01T08:00:00.000Z', ...extra }, CLOCK, read);
+  return client.addTask(
+    root,
+    { title, quadrant: 2, createdAt: '2025-03-01T08:00:00.000Z', ...extra },
+    CLOCK,
+    read,
+  );
 }
 
 beforeEach(() => {
@@ -106,14 +111,19 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect(restored.tasks.map((t) => t.path)).toEqual([newPath]);
     expect(restored.mutationApplied).toBe(true);
     expect(await client.listTrash(root)).toEqual([]);
-    await expect(client.restoreFromTrash(root, trash[0])).rejects.toBe('“Call the vet” is already in your tasks.');
+    await expect(client.restoreFromTrash(root, trash[0])).rejects.toBe(
+      '“Call the vet” is already in your tasks.',
+    );
   });
 
   it('keeps an outside edit made between read and save as a conflict copy', async () => {
     await openDefault();
     const added = await addOne('Plan trip');
     const seen = added.tasks[0];
-    const outside = readFileSync(diskPath(seen.path), 'utf8').replace('# Plan trip', '# Plan trip\n\nEdited outside.');
+    const outside = readFileSync(diskPath(seen.path), 'utf8').replace(
+      '# Plan trip',
+      '# Plan trip\n\nEdited outside.',
+    );
     writeFileSync(diskPath(seen.path), outside);
 
     const result = await client.updateTask(root, { ...seen, notes: 'App notes' }, added);
@@ -140,7 +150,9 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     await client.deleteTask(root, added.tasks[0]);
     const result = await client.updateTask(root, { ...added.tasks[0], notes: 'late' }, added);
     expect(result.mutationApplied).toBe(false);
-    expect(result.errors).toEqual(['"Gone soon" was deleted outside the app, so this change was not saved.']);
+    expect(result.errors).toEqual([
+      '"Gone soon" was deleted outside the app, so this change was not saved.',
+    ]);
     expect(result.tasks).toEqual([]);
     expect(filesUnder('Tasks')).toEqual([]);
   });
@@ -151,7 +163,11 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     const before = added.tasks[0];
     await client.deleteTask(root, before);
 
-    const undone = await client.applyHistory(root, [{ id: before.id, before, after: null }], 'undo');
+    const undone = await client.applyHistory(
+      root,
+      [{ id: before.id, before, after: null }],
+      'undo',
+    );
     expect(undone.tasks.map((t) => t.path)).toEqual([before.path]);
     expect(readFileSync(diskPath(before.path), 'utf8')).toContain('# Water plants');
     expect(undone.errors).toEqual([]);
@@ -159,7 +175,11 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     // The redo of an edit whose result is already on disk writes nothing.
     const live = undone.tasks[0];
     const calls = bridge.calls.length;
-    const redone = await client.applyHistory(root, [{ id: live.id, before: live, after: live }], 'redo');
+    const redone = await client.applyHistory(
+      root,
+      [{ id: live.id, before: live, after: live }],
+      'redo',
+    );
     expect(bridge.calls.slice(calls)).not.toContain('vault_write_text_file');
     expect(redone.tasks).toHaveLength(1);
     expect(redone.changes?.[0].after?.contentHash).toBe(live.contentHash);
@@ -171,7 +191,11 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     const first = added.tasks[0];
     const edited = await client.updateTask(root, { ...first, notes: 'Chapter 1' }, added);
     const after = edited.tasks[0];
-    const undone = await client.applyHistory(root, [{ id: first.id, before: first, after }], 'undo');
+    const undone = await client.applyHistory(
+      root,
+      [{ id: first.id, before: first, after }],
+      'undo',
+    );
     expect(undone.errors).toEqual([]);
     expect(undone.tasks[0].notes).toBe('');
 
@@ -192,8 +216,12 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     writeFileSync(diskPath('.quillmark/matrices.json'), newer);
     expect(await client.readMatrices(root)).toEqual({ matrices: null, unreadable: true });
 
-    await client.writeMatrices(root, [{ id: 'general', name: 'General', template: 'general', createdAt: '' }]);
-    expect(JSON.parse(readFileSync(diskPath('.quillmark/matrices.json'), 'utf8')).matrices[0].id).toBe('general');
+    await client.writeMatrices(root, [
+      { id: 'general', name: 'General', template: 'general', createdAt: '' },
+    ]);
+    expect(
+      JSON.parse(readFileSync(diskPath('.quillmark/matrices.json'), 'utf8')).matrices[0].id,
+    ).toBe('general');
   });
 
   it('gives the refusal text for a folder the back end does not grant', async () => {
@@ -216,7 +244,12 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
   it('saves several tasks in order', async () => {
     await openDefault();
     const a = await addOne('First');
-    const b = await client.addTask(root, { title: 'Second', createdAt: '2025-03-01T08:00:00.000Z' }, CLOCK, a);
+    const b = await client.addTask(
+      root,
+      { title: 'Second', createdAt: '2025-03-01T08:00:00.000Z' },
+      CLOCK,
+      a,
+    );
     const moved = b.tasks.map((t) => ({ ...t, quadrant: 1 as const }));
     const saved = await client.saveTasks(root, moved, b);
     expect(saved.mutationApplied).toBe(true);

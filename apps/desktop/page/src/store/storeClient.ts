@@ -36,11 +36,20 @@ import { vaultCommands } from './vaultCommands';
 export interface BrowserFolderStore {
   available(): boolean;
   openBrowserVault(): Promise<OpenVaultResult>;
-  addTask(root: VaultRoot, input: unknown, clock: ClockLike, prev?: StorePrev): Promise<StoreResult>;
+  addTask(
+    root: VaultRoot,
+    input: unknown,
+    clock: ClockLike,
+    prev?: StorePrev,
+  ): Promise<StoreResult>;
   updateTask(root: VaultRoot, task: Task, prev?: StorePrev): Promise<StoreResult>;
   saveTasks(root: VaultRoot, tasks: Task[], prev?: StorePrev): Promise<StoreResult>;
   deleteTask(root: VaultRoot, task: Task): Promise<StoreResult>;
-  applyHistory(root: VaultRoot, changes: TaskChange[], direction: HistoryDirection): Promise<StoreResult>;
+  applyHistory(
+    root: VaultRoot,
+    changes: TaskChange[],
+    direction: HistoryDirection,
+  ): Promise<StoreResult>;
   listConflictCopies(root: VaultRoot): Promise<ConflictCopy[]>;
   keepConflictCopy(root: VaultRoot, item: ConflictCopy): Promise<StoreResult>;
   discardConflictCopy(root: VaultRoot, item: ConflictCopy): Promise<void>;
@@ -60,7 +69,10 @@ function notConnected(): Error {
   return new Error(translate('vault.notConnected'));
 }
 
-type Route<T> = { desktop: (path: string) => Promise<T>; browser: (store: BrowserFolderStore) => Promise<T> };
+type Route<T> = {
+  desktop: (path: string) => Promise<T>;
+  browser: (store: BrowserFolderStore) => Promise<T>;
+};
 
 function route<T>(root: VaultRoot | null | undefined, ways: Route<T>): Promise<T> {
   if (root?.kind === 'desktop') return ways.desktop(root.path);
@@ -68,7 +80,11 @@ function route<T>(root: VaultRoot | null | undefined, ways: Route<T>): Promise<T
   return Promise.reject(notConnected());
 }
 
-function desktopOnly<T>(root: VaultRoot | null | undefined, failKey: string, run: (path: string) => Promise<T>) {
+function desktopOnly<T>(
+  root: VaultRoot | null | undefined,
+  failKey: string,
+  run: (path: string) => Promise<T>,
+) {
   if (root?.kind === 'desktop') return run(root.path);
   return Promise.reject(new Error(translate(failKey)));
 }
@@ -98,7 +114,12 @@ export async function openVault(options: OpenVaultOptions = {}): Promise<OpenVau
   throw new Error(translate('vault.cannotChoose'));
 }
 
-export const addTask = (root: VaultRoot | null, input: unknown, clock: ClockLike = systemClock, prev?: StorePrev) =>
+export const addTask = (
+  root: VaultRoot | null,
+  input: unknown,
+  clock: ClockLike = systemClock,
+  prev?: StorePrev,
+) =>
   route(root, {
     desktop: (path) => addDesktopTask(path, input, clock, prev),
     browser: (store) => store.addTask(root!, input, clock, prev),
@@ -122,7 +143,11 @@ export const deleteTask = (root: VaultRoot | null, task: Task) =>
     browser: (store) => store.deleteTask(root!, task),
   });
 
-export const applyHistory = (root: VaultRoot | null, changes: TaskChange[], direction: HistoryDirection) =>
+export const applyHistory = (
+  root: VaultRoot | null,
+  changes: TaskChange[],
+  direction: HistoryDirection,
+) =>
   route(root, {
     desktop: (path) => applyDesktopHistory(path, changes, direction),
     browser: (store) => store.applyHistory(root!, changes, direction),

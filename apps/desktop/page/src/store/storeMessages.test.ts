@@ -18,7 +18,10 @@ describe('store messages', () => {
         ['earlier'],
         [
           outcome({ written: false, taskTitle: '' }),
-          outcome({ conflictPath: 'Tasks/active/old.conflict-1.md', displacedPath: 'Tasks/active/new.conflict-1.md' }),
+          outcome({
+            conflictPath: 'Tasks/active/old.conflict-1.md',
+            displacedPath: 'Tasks/active/new.conflict-1.md',
+          }),
           outcome({}),
         ],
       ),
@@ -50,7 +53,14 @@ describe('store messages', () => {
   });
 
   it('ends a stopped batch with the failing task', () => {
-    expect(batchStoppedMessages([], [outcome({ written: false })], { title: 'Two' }, 'Vault path must be absolute.')).toEqual([
+    expect(
+      batchStoppedMessages(
+        [],
+        [outcome({ written: false })],
+        { title: 'Two' },
+        'Vault path must be absolute.',
+      ),
+    ).toEqual([
       '"Call" was deleted outside the app, so this change was not saved.',
       'Task reorder stopped while writing Two: Vault path must be absolute.',
     ]);

@@ -63,7 +63,10 @@ describe('useVaultWatch', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
     renderHook(() => useVaultWatch(vi.fn(), vi.fn(), () => false));
     await vi.advanceTimersByTimeAsync(0);
-    expect(warn).toHaveBeenCalledWith('Vault watch unavailable; external changes will not appear.', expect.any(Error));
+    expect(warn).toHaveBeenCalledWith(
+      'Vault watch unavailable; external changes will not appear.',
+      expect.any(Error),
+    );
     warn.mockRestore();
   });
 
