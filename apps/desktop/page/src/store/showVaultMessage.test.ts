@@ -11,7 +11,7 @@ const REFUSAL =
 
 // A translator that marks what it translated, so the tests see which key was used.
 const marking = (key: string, params?: Record<string, unknown>) =>
-  `[${key}${params ? ' ' + JSON.stringify(params) : ''}]`;
+  `[${key}${params && Object.keys(params).length > 0 ? ' ' + JSON.stringify(params) : ''}]`;
 
 describe('showVaultMessage', () => {
   it('has a catalogue key for each of the 24 codes', () => {
