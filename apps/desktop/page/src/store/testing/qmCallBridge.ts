@@ -45,20 +45,26 @@ export function startQmCallBridge(): QmCallBridge {
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const pending: Pending[] = [];
-  let buffer = '';
+  let parts: string[] = [];
   let exited = false;
+  const answer = (line: string) => {
+    const waiter = pending.shift();
+    if (!waiter) return;
+    const reply = JSON.parse(line) as { ok?: unknown; error?: string };
+    if ('error' in reply) waiter.reject(reply.error);
+    else waiter.resolve(reply.ok ?? null);
+  };
   child.stdout.setEncoding('utf8');
+  // Answers can be megabytes long: only each new chunk is searched for line ends.
   child.stdout.on('data', (chunk: string) => {
-    buffer += chunk;
-    for (let end = buffer.indexOf('\n'); end >= 0; end = buffer.indexOf('\n')) {
-      const line = buffer.slice(0, end);
-      buffer = buffer.slice(end + 1);
-      const waiter = pending.shift();
-      if (!waiter) continue;
-      const answer = JSON.parse(line) as { ok?: unknown; error?: string };
-      if ('error' in answer) waiter.reject(answer.error);
-      else waiter.resolve(answer.ok ?? null);
+    let start = 0;
+    for (let end = chunk.indexOf('\n'); end >= 0; end = chunk.indexOf('\n', start)) {
+      parts.push(chunk.slice(start, end));
+      answer(parts.join(''));
+      parts = [];
+      start = end + 1;
     }
+    if (start < chunk.length) parts.push(chunk.slice(start));
   });
   child.stderr.resume();
   const exitedPromise = new Promise<void>((done) =>
