@@ -5,7 +5,7 @@ export default defineConfig({
   test: {
     name: 'bench',
     root: __dirname,
-    environment: 'jsdom',
+    environment: 'node',
     include: ['**/*.bench.test.ts'],
     testTimeout: 600_000,
     hookTimeout: 600_000,
