@@ -1,13 +1,12 @@
+import type { PageStorage } from '../settings/pageStorage';
+import { storageKeys } from '../settings/storageKeys';
+
 // The folders opened last, kept in the page's local storage.
-export const VAULT_PATH_KEY = 'quillmark-ai-next.vaultPath';
-export const RECENT_VAULT_PATHS_KEY = 'quillmark-ai-next.recentVaultPaths';
+export const VAULT_PATH_KEY = storageKeys.vaultPath;
+export const RECENT_VAULT_PATHS_KEY = storageKeys.recentVaultPaths;
 export const MAX_RECENT_PATHS = 5;
 
-// The page's storage wrapper, as far as folder memory uses it.
-export interface PathStorage {
-  read(key: string): string | null;
-  write(key: string, value: string): void;
-}
+export type PathStorage = Pick<PageStorage, 'read' | 'write'>;
 
 function readItem(storage: PathStorage | null | undefined, key: string): string {
   try {

@@ -1,3 +1,4 @@
+/// <reference types="node" />
 // Runs the store client against the real back end through a qm-call process.
 import type { Task } from '@quillmark/core';
 import { existsSync, readdirSync, readFileSync, statSync, writeFileSync, mkdirSync } from 'node:fs';
@@ -47,10 +48,18 @@ async function addOne(title: string, extra: Partial<Task> = {}) {
   );
 }
 
-beforeEach(() => {
+// Until the trash commands are part of the back end, the tests that delete are skipped.
+let canDelete = true;
+
+beforeEach(async (context) => {
   if (!qmCallAvailable()) return;
   bridge = startQmCallBridge();
   bridge.install();
+  canDelete = await bridge.invoke('vault_delete_task_file', {}).then(
+    () => true,
+    (error) => !String(error).startsWith('Command vault_delete_task_file not found'),
+  );
+  if (!canDelete && context.task.name.includes('[deletes]')) context.skip();
 });
 
 afterEach(async () => {
@@ -71,7 +80,7 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect(again.recreated).toBe(false);
   });
 
-  it('adds, updates, moves, deletes and restores through real files', async () => {
+  it('adds, updates, moves, deletes and restores through real files [deletes]', async () => {
     await openDefault();
     const added = await addOne('Call the dentist');
     const task = added.task!;
@@ -116,7 +125,7 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     );
   });
 
-  it('keeps an outside edit made between read and save as a conflict copy', async () => {
+  it('keeps an outside edit made between read and save as a conflict copy [deletes]', async () => {
     await openDefault();
     const added = await addOne('Plan trip');
     const seen = added.tasks[0];
@@ -144,7 +153,7 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect((await client.listTrash(root)).map((item) => item.name)[0]).toContain('conflict-');
   });
 
-  it('reports a save whose file vanished as deleted elsewhere and writes nothing', async () => {
+  it('reports a save whose file vanished as deleted elsewhere and writes nothing [deletes]', async () => {
     await openDefault();
     const added = await addOne('Gone soon');
     await client.deleteTask(root, added.tasks[0]);
@@ -157,7 +166,7 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect(filesUnder('Tasks')).toEqual([]);
   });
 
-  it('undoes a delete by writing the file back, and a redo onto identical content writes nothing', async () => {
+  it('undoes a delete by writing the file back, and a redo onto identical content writes nothing [deletes]', async () => {
     await openDefault();
     const added = await addOne('Water plants');
     const before = added.tasks[0];

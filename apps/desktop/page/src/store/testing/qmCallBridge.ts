@@ -1,3 +1,4 @@
+/// <reference types="node" />
 // Test support: a shell bridge whose commands run in a long-lived qm-call process, so page
 // code can be driven against the real back end on temporary folders.
 import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
