@@ -10,6 +10,7 @@ const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
 /** 'Q3', ' 3 ', 3 and '3.0' give 3; anything that is not 1..4 gives 4. */
 export function parseQuadrant(value: unknown): Quadrant {
+  if (value === 1 || value === 2 || value === 3 || value === 4) return value;
   const text = textOf(value).trim().replace(/^[qQ]/, '').trim();
   if (!NUMBER_TEXT.test(text)) return ELIMINATE;
   const n = Number(text);

@@ -32,7 +32,8 @@ const firstText = (...values: unknown[]): string => {
 /** Builds a complete task from any object; every field falls back to its default. */
 export function normalizeTask(input: unknown, clock?: ClockLike): Task {
   const raw: Record<string, unknown> = isPlainObject(input) ? input : {};
-  const now = nowIso(clock);
+  let nowText = '';
+  const now = (): string => (nowText ||= nowIso(clock));
   const flag = Boolean(raw.completed);
   const status = textOf(raw.status) || (flag ? 'completed' : 'active');
   const title = cleanTitle(textOf(raw.title) !== '' ? raw.title : raw.text) || UNTITLED_TASK;
@@ -68,9 +69,9 @@ export function normalizeTask(input: unknown, clock?: ClockLike): Task {
     tags: Array.isArray(raw.tags) ? [...raw.tags] : [],
     source: textOf(raw.source) || 'manual',
     ai: isPlainObject(raw.ai) ? (raw.ai as TaskAiDetails) : defaultAiDetails(),
-    createdAt: textOf(raw.createdAt) || now,
-    updatedAt: textOf(raw.updatedAt) || now,
-    completedAt: textOf(raw.completedAt) || (flag ? now : ''),
+    createdAt: textOf(raw.createdAt) || now(),
+    updatedAt: textOf(raw.updatedAt) || now(),
+    completedAt: textOf(raw.completedAt) || (flag ? now() : ''),
     path: textOf(raw.path),
     frontmatter: isPlainObject(raw.frontmatter) ? (raw.frontmatter as Task['frontmatter']) : {},
     frontmatterText: textOf(raw.frontmatterText),

@@ -20,8 +20,12 @@ function slugOf(text: string): string {
     .slice(0, MATRIX_ID_MAX);
 }
 
+const CLEAN_SLUG = /^[a-z0-9_][a-z0-9_-]{0,47}$/;
+
 export function matrixIdSlug(value: unknown): string {
-  return slugOf(textOf(value)) || 'general';
+  const text = textOf(value);
+  if (CLEAN_SLUG.test(text) && !text.endsWith('-')) return text;
+  return slugOf(text) || 'general';
 }
 
 export function customMatrixSlug(name: unknown): string {
@@ -90,7 +94,9 @@ export function tagsFromInput(value: unknown): unknown[] {
 
 /** Joins the non-empty lines of a text with one blank. */
 export function cleanTitle(text: unknown): string {
-  return textOf(text)
+  const value = textOf(text);
+  if (!/[\r\n]/.test(value)) return value.trim();
+  return value
     .split(/[\r\n]+/)
     .map((line) => line.trim())
     .filter((line) => line !== '')

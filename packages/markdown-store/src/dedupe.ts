@@ -14,19 +14,18 @@ export function dedupeTasks<T extends Partial<Task>>(
   pathOf: (task: T) => string = (task) => task.path ?? '',
   clock?: ClockLike,
 ): DedupeResult<T> {
-  const groups = new Map<string, T[]>();
+  // Most ids occur once: keep the task itself and make a list only for repeated ids.
+  const groups = new Map<string, T | T[]>();
   for (const task of tasks) {
     const id = task.id ?? '';
-    const group = groups.get(id);
-    if (group) group.push(task);
-    else groups.set(id, [task]);
+    const seen = groups.get(id);
+    if (seen === undefined) groups.set(id, task);
+    else if (Array.isArray(seen)) seen.push(task);
+    else groups.set(id, [seen, task]);
   }
-  const primaries = new Set<T>();
-  for (const group of groups.values()) {
-    if (group.length === 1) {
-      primaries.add(group[0]);
-      continue;
-    }
+  const primaries = new Map<string, T>();
+  for (const [id, group] of groups) {
+    if (!Array.isArray(group)) continue;
     const canonical = group.find((task) => samePath(pathOf(task), canonicalTaskPath(task, clock)));
     const primary =
       canonical ??
@@ -35,23 +34,17 @@ export function dedupeTasks<T extends Partial<Task>>(
         const b = pathOf(best);
         return a.length < b.length || (a.length === b.length && a < b) ? task : best;
       });
-    primaries.add(primary);
+    primaries.set(id, primary);
   }
   const kept: T[] = [];
   const messages: string[] = [];
   for (const task of tasks) {
-    if (primaries.has(task)) {
+    const primary = primaries.get(task.id ?? '');
+    if (primary === undefined || primary === task) {
       kept.push(task);
       continue;
     }
-    const group = groups.get(task.id ?? '') ?? [];
-    const primary = group.find((t) => primaries.has(t));
-    messages.push(
-      vaultMessage('duplicate', {
-        path: pathOf(task),
-        primaryPath: primary ? pathOf(primary) : '',
-      }),
-    );
+    messages.push(vaultMessage('duplicate', { path: pathOf(task), primaryPath: pathOf(primary) }));
   }
   return { tasks: kept, messages };
 }

@@ -115,9 +115,18 @@ function aiFromFile(value: unknown): TaskAiDetails {
   };
 }
 
+/** The text of the first line that begins with "# ", trimmed. */
+function firstHeading(body: string): string {
+  const at = body.startsWith('# ') ? 0 : body.indexOf('\n# ') + 1;
+  if (at === 0 && !body.startsWith('# ')) return '';
+  const end = body.indexOf('\n', at);
+  return body.slice(at + 2, end < 0 ? body.length : end).trim();
+}
+
 /** Reads a task file. Throws a VaultMessageError with one of the reader's codes. */
 export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task {
-  const source = text.replace(/^\uFEFF/, '').replace(/\r\n/g, '\n');
+  const unmarked = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
+  const source = unmarked.includes('\r') ? unmarked.replace(/\r\n/g, '\n') : unmarked;
   if (!source.startsWith('---\n')) throw new VaultMessageError('missingFrontmatter');
   const close = source.indexOf('\n---\n', 4);
   if (close < 0) throw new VaultMessageError('unterminatedFrontmatter');
@@ -154,16 +163,21 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   const id = valueText(fm.id);
   if (id === '') throw new VaultMessageError('missingId');
 
-  const lines = body.split('\n');
   const rawTitle = fm.title;
   const fmTitle = cleanTitle(valueText(rawTitle));
-  const headingLine = lines.find((line) => line.startsWith('# '));
-  const title = fmTitle || (headingLine ? headingLine.slice(2).trim() : '') || UNTITLED_TASK;
-  const noTitleGiven = rawTitle === undefined || rawTitle === null || rawTitle === '';
-  if (lines[0].startsWith('# ') && (noTitleGiven || lines[0].slice(2).trim() === fmTitle)) {
-    lines.splice(0, lines[1] === '' ? 2 : 1);
+  const firstEnd = body.indexOf('\n');
+  const firstLine = firstEnd < 0 ? body : body.slice(0, firstEnd);
+  let title = fmTitle;
+  if (title === '') {
+    title = firstHeading(body) || UNTITLED_TASK;
   }
-  const notes = cleanNotes(lines.join('\n'));
+  const noTitleGiven = rawTitle === undefined || rawTitle === null || rawTitle === '';
+  let rest = body;
+  if (firstLine.startsWith('# ') && (noTitleGiven || firstLine.slice(2).trim() === fmTitle)) {
+    rest = firstEnd < 0 ? '' : body.slice(firstEnd + 1);
+    if (rest.startsWith('\n')) rest = rest.slice(1);
+  }
+  const notes = cleanNotes(rest);
 
   const completed = truthValue(fm.completed);
   const ai = aiFromFile(fm.ai);

@@ -27,32 +27,65 @@ export interface KeyLine {
   value: string;
 }
 
-/** The key and value of a key line, or null for a line that is not one. */
-export function keyLine(line: string): KeyLine | null {
-  const text = line.trimStart();
-  if (text.trim() === '' || text.startsWith('#') || text.startsWith('- ')) return null;
-  for (let i = text.indexOf(':'); i >= 0; i = text.indexOf(':', i + 1)) {
-    const next = text.charAt(i + 1);
-    if (next === '' || /\s/.test(next)) {
-      return { key: text.slice(0, i).trimEnd(), value: text.slice(i + 1).trim() };
-    }
-  }
-  return null;
+/** Whether a UTF-16 unit is white space as String.prototype.trim sees it. */
+function isSpace(code: number): boolean {
+  if (code === 32 || (code >= 9 && code <= 13)) return true;
+  if (code < 160) return false;
+  return (
+    code === 160 ||
+    code === 0x1680 ||
+    (code >= 0x2000 && code <= 0x200a) ||
+    code === 0x2028 ||
+    code === 0x2029 ||
+    code === 0x202f ||
+    code === 0x205f ||
+    code === 0x3000 ||
+    code === 0xfeff
+  );
 }
 
-const indentOf = (line: string): number => line.length - line.trimStart().length;
-const isBlank = (line: string): boolean => line.trim() === '';
+/** The index of the first character that is not white space (the length for a blank line). */
+function contentStart(line: string): number {
+  let i = 0;
+  while (i < line.length && isSpace(line.charCodeAt(i))) i += 1;
+  return i;
+}
+
+const HASH = 35;
+const DASH = 45;
+const SPACE = 32;
+
+/** The index of the colon that ends the key of a key line, or -1 for other lines. */
+function keyColon(line: string, start: number): number {
+  if (start >= line.length) return -1;
+  const first = line.charCodeAt(start);
+  if (first === HASH) return -1;
+  if (first === DASH && line.charCodeAt(start + 1) === SPACE) return -1;
+  for (let i = line.indexOf(':', start); i >= 0; i = line.indexOf(':', i + 1)) {
+    if (i + 1 === line.length || isSpace(line.charCodeAt(i + 1))) return i;
+  }
+  return -1;
+}
+
+function keyLineAt(line: string, start: number): KeyLine | null {
+  const colon = keyColon(line, start);
+  if (colon < 0) return null;
+  return { key: line.slice(start, colon).trimEnd(), value: line.slice(colon + 1).trim() };
+}
+
+/** The key and value of a key line, or null for a line that is not one. */
+export function keyLine(line: string): KeyLine | null {
+  return keyLineAt(line, contentStart(line));
+}
+
+const indentOf = contentStart;
+const isBlank = (line: string): boolean => contentStart(line) === line.length;
 
 const NUMBER = /^-?\d+(\.\d+)?$/;
 
 export function readYamlScalar(text: string): YamlValue {
-  if (text === '[]') return [];
-  if (text === '{}') return {};
-  if (text === 'null' || text === '~') return null;
-  if (text === 'true') return true;
-  if (text === 'false') return false;
-  if (NUMBER.test(text)) return Number(text);
-  if (text.length >= 2 && text.startsWith('"') && text.endsWith('"')) {
+  const first = text.charCodeAt(0);
+  if (first === 34 /* " */ && text.length >= 2 && text.endsWith('"')) {
     try {
       const parsed: unknown = JSON.parse(text);
       if (typeof parsed === 'string') return parsed;
@@ -61,10 +94,27 @@ export function readYamlScalar(text: string): YamlValue {
     }
     return text.slice(1, -1);
   }
-  if (text.length >= 2 && text.startsWith("'") && text.endsWith("'")) {
+  if (first === 39 /* ' */ && text.length >= 2 && text.endsWith("'")) {
     return text.slice(1, -1).replace(/''/g, "'");
   }
-  return text;
+  if (first === DASH || (first >= 48 && first <= 57)) {
+    return NUMBER.test(text) ? Number(text) : text;
+  }
+  switch (text) {
+    case '[]':
+      return [];
+    case '{}':
+      return {};
+    case 'null':
+    case '~':
+      return null;
+    case 'true':
+      return true;
+    case 'false':
+      return false;
+    default:
+      return text;
+  }
 }
 
 const BLOCK_INDICATOR = /^([|>])([+-]?)\d*$|^([|>])\d+([+-])$/;
@@ -102,53 +152,65 @@ interface Open {
 export function parseYamlSubset(text: string): YamlMapping {
   const root: YamlMapping = {};
   const stack: Open[] = [{ container: root, indent: -1 }];
-  const lines = text.replace(/\r\n/g, '\n').split('\n');
+  const lines = (text.includes('\r') ? text.replace(/\r\n/g, '\n') : text).split('\n');
   let i = 0;
   while (i < lines.length) {
     const line = lines[i];
-    const trimmed = line.trim();
-    if (trimmed === '' || trimmed.startsWith('#')) {
+    const indent = contentStart(line);
+    if (indent === line.length || line.charCodeAt(indent) === HASH) {
       i += 1;
       continue;
     }
-    const indent = indentOf(line);
     while (stack.length > 1 && indent <= stack[stack.length - 1].indent) stack.pop();
     if (stack.length === 1 && indent > 0) {
       i += 1;
       continue;
     }
     const top = stack[stack.length - 1].container;
-    if (trimmed.startsWith('- ')) {
-      if (Array.isArray(top)) top.push(readYamlScalar(trimmed.slice(2).trim()));
+    if (line.charCodeAt(indent) === DASH && line.charCodeAt(indent + 1) === SPACE) {
+      if (Array.isArray(top)) top.push(readYamlScalar(line.slice(indent + 2).trim()));
       i += 1;
       continue;
     }
-    const entry = keyLine(line);
-    if (!entry || Array.isArray(top)) {
+    const colon = Array.isArray(top) ? -1 : keyColon(line, indent);
+    if (colon < 0) {
       i += 1;
       continue;
     }
-    const block = BLOCK_INDICATOR.exec(entry.value);
+    let keyEnd = colon;
+    while (keyEnd > indent && isSpace(line.charCodeAt(keyEnd - 1))) keyEnd -= 1;
+    let valueStart = colon + 1;
+    let valueEnd = line.length;
+    while (valueStart < valueEnd && isSpace(line.charCodeAt(valueStart))) valueStart += 1;
+    while (valueEnd > valueStart && isSpace(line.charCodeAt(valueEnd - 1))) valueEnd -= 1;
+    const key = line.slice(indent, keyEnd);
+    const value = line.slice(valueStart, valueEnd);
+    const block =
+      value !== '' && (value[0] === '|' || value[0] === '>') ? BLOCK_INDICATOR.exec(value) : null;
     if (block) {
       let j = i + 1;
       while (j < lines.length && (isBlank(lines[j]) || indentOf(lines[j]) > indent)) j += 1;
       const style = block[1] ?? block[3];
       const chomp = block[2] ?? block[4] ?? '';
-      setEntry(top, entry.key, blockScalarText(lines.slice(i + 1, j), style, chomp));
+      setEntry(top as YamlMapping, key, blockScalarText(lines.slice(i + 1, j), style, chomp));
       i = j;
       continue;
     }
-    if (entry.value !== '') {
-      setEntry(top, entry.key, readYamlScalar(entry.value));
+    if (value !== '') {
+      setEntry(top as YamlMapping, key, readYamlScalar(value));
       i += 1;
       continue;
     }
     if (stack.length >= YAML_DEPTH_LIMIT) throw tooDeep();
     let next = i + 1;
     while (next < lines.length && isBlank(lines[next])) next += 1;
-    const container: YamlMapping | YamlValue[] =
-      next < lines.length && lines[next].trim().startsWith('- ') ? [] : {};
-    setEntry(top, entry.key, container);
+    let opensList = false;
+    if (next < lines.length) {
+      const at = contentStart(lines[next]);
+      opensList = lines[next].charCodeAt(at) === DASH && lines[next].charCodeAt(at + 1) === SPACE;
+    }
+    const container: YamlMapping | YamlValue[] = opensList ? [] : {};
+    setEntry(top as YamlMapping, key, container);
     stack.push({ container, indent });
     i += 1;
   }
