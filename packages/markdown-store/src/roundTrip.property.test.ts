@@ -5,6 +5,10 @@ import type { Task } from '@quillmark/core';
 import { frontmatterBlocks, parseTaskFile, serializeTaskFile, taskFileValues } from './index';
 
 const clock = () => new Date('2024-05-02T12:00:00.000Z');
+// The format does not depend on the zone: the full run happens once, the other zones sample.
+const zone = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env
+  .TZ;
+const RUNS = zone === undefined || zone === 'UTC' ? 300 : 60;
 
 // Texts that look like file structure, pasted from e-mails or model answers.
 const tricky = fc.constantFrom(
@@ -136,7 +140,7 @@ describe('task file round trip', () => {
         const read = parseTaskFile(serializeTaskFile(task), 'p.md', clock);
         expect(pick(read)).toEqual(pick(written(task)));
       }),
-      { numRuns: 300 },
+      { numRuns: RUNS },
     );
   });
 
@@ -147,7 +151,7 @@ describe('task file round trip', () => {
         const read = parseTaskFile(first, 'p.md', clock);
         expect(serializeTaskFile(read, read.frontmatter)).toBe(first);
       }),
-      { numRuns: 300 },
+      { numRuns: RUNS },
     );
   });
 
@@ -159,7 +163,7 @@ describe('task file round trip', () => {
         const keys = frontmatterBlocks(front).map((b) => b.key);
         expect(keys).toEqual(Object.keys(taskFileValues(task)));
       }),
-      { numRuns: 300 },
+      { numRuns: RUNS },
     );
   });
 });
@@ -217,7 +221,7 @@ describe('unknown front matter', () => {
           expect(order(front).slice(0, before.length)).toEqual(before);
         },
       ),
-      { numRuns: 300 },
+      { numRuns: RUNS },
     );
   });
 });
