@@ -3,6 +3,7 @@ import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts/useTranslator';
 import { errorListSignature } from './errorListSignature';
 import { displayStoreMessage, storeMessageInfo } from './storeMessageDisplay';
+import './ErrorBand.css';
 
 export interface ErrorBandProps {
   errors: readonly string[];
