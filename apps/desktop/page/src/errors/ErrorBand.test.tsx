@@ -1,5 +1,5 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ErrorBand } from './ErrorBand';
 
 function band(errors: string[]) {
@@ -39,5 +39,40 @@ describe('ErrorBand', () => {
     expect(screen.getByRole('button', { name: 'Dismiss messages' }).getAttribute('title')).toBe(
       'Dismiss',
     );
+  });
+
+  it('offers the conflict review for kept copies, and a new choice for a refused folder', () => {
+    const onReviewConflicts = vi.fn();
+    const onChooseFolderAgain = vi.fn();
+    const refused =
+      'The app does not have your permission to use the task folder at /home/pat/Tasks. Nothing in it was changed. Choose the folder again to let the app open it.';
+    const kept =
+      'Another file was already at Tasks/active/a.md. Preserved it at Tasks/active/a.conflict-1.md before saving there.';
+    render(
+      <ErrorBand
+        errors={['plain failure', `Tasks/x.md: ${refused}`, refused, kept]}
+        onReviewConflicts={onReviewConflicts}
+        onChooseFolderAgain={onChooseFolderAgain}
+      />,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Review conflict copies...' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Choose the folder again...' }));
+    expect(onReviewConflicts).toHaveBeenCalledTimes(1);
+    expect(onChooseFolderAgain).toHaveBeenCalledWith('/home/pat/Tasks');
+  });
+
+  it('offers no action without a handler or a matching message', () => {
+    const refusedInFile =
+      'Tasks/x.md: The app does not have your permission to use the task folder at /v. Nothing in it was changed. Choose the folder again to let the app open it.';
+    const { rerender } = render(
+      <ErrorBand errors={['plain failure', refusedInFile]} onChooseFolderAgain={vi.fn()} />,
+    );
+    expect(screen.queryByRole('button', { name: 'Choose the folder again...' })).toBeNull();
+    rerender(
+      <ErrorBand
+        errors={['Another file was already at a. Preserved it at b before saving there.']}
+      />,
+    );
+    expect(screen.queryByRole('button', { name: 'Review conflict copies...' })).toBeNull();
   });
 });

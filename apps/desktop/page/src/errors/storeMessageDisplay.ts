@@ -1,5 +1,7 @@
+import { parseVaultMessage } from '@quillmark/markdown-store';
+
 // How the error band reads a text of the error list: the store message it is, if any,
-// and the text the user sees. Store-message recognition plugs in here.
+// and the text the user sees.
 
 export interface StoreMessageInfo {
   code: string;
@@ -7,8 +9,10 @@ export interface StoreMessageInfo {
   params: Readonly<Record<string, string>>;
 }
 
-export function storeMessageInfo(_text: string): StoreMessageInfo | null {
-  return null;
+export function storeMessageInfo(text: string): StoreMessageInfo | null {
+  const parsed = parseVaultMessage(text);
+  if (!parsed) return null;
+  return { code: parsed.code, path: parsed.path, params: parsed.params };
 }
 
 export function displayStoreMessage(text: string): string {
