@@ -296,7 +296,7 @@ export const englishCatalogue: Catalogue = {
   'matrix.newTaskTitle': 'New task title',
   'matrix.defaultName': 'General',
   'matrix.spacesLabel': 'Matrix spaces',
-  'matrix.selectLabel': 'Matrix',
+  'matrix.selectLabel': 'Active matrix',
   'matrix.addLabel': 'Add a matrix',
   'matrix.addTitle': 'Add matrix',
 
