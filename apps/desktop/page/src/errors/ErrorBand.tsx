@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { CloseIcon } from '../icons/CloseIcon';
+import { isCopyKeptMessage, rootNotChosenPath, showVaultMessage } from '../store/showVaultMessage';
 import { useTranslator } from '../texts/useTranslator';
 import { errorListSignature } from './errorListSignature';
-import { displayStoreMessage, storeMessageInfo } from './storeMessageDisplay';
 import './ErrorBand.css';
 
 export interface ErrorBandProps {
@@ -18,29 +18,26 @@ export function ErrorBand({ errors, onReviewConflicts, onChooseFolderAgain }: Er
   const signature = errorListSignature(errors);
   if (errors.length === 0 || signature === dismissed) return null;
 
-  const infos = errors.map((text) => storeMessageInfo(text));
-  const hasConflict = infos.some(
-    (info) => info?.code === 'externalChange' || info?.code === 'displaced',
-  );
-  const folderRequest = infos.find((info) => info?.code === 'rootNotChosen' && !info.path);
+  const hasKeptCopy = errors.some((text) => isCopyKeptMessage(text));
+  const refusedFolder = errors.map((text) => rootNotChosenPath(text)).find((path) => path !== '');
 
   return (
     <section className="error-band" role="alert">
       <div className="error-band-messages">
         {errors.map((text, index) => (
-          <p key={`${index}-${text}`}>{displayStoreMessage(text)}</p>
+          <p key={`${index}-${text}`}>{showVaultMessage(text, t)}</p>
         ))}
       </div>
-      {onReviewConflicts && hasConflict ? (
+      {onReviewConflicts && hasKeptCopy ? (
         <button type="button" className="error-band-action" onClick={onReviewConflicts}>
           {t('errors.reviewConflicts')}
         </button>
       ) : null}
-      {onChooseFolderAgain && folderRequest ? (
+      {onChooseFolderAgain && refusedFolder !== undefined ? (
         <button
           type="button"
           className="error-band-action"
-          onClick={() => onChooseFolderAgain(folderRequest.params.path ?? '')}
+          onClick={() => onChooseFolderAgain(refusedFolder)}
         >
           {t('errors.chooseFolderAgain')}
         </button>
