@@ -42,11 +42,12 @@ TEST_F(GuardedWriteTest, NewTaskCreatesItsMonthFolderAndAnswersTheHash) {
   EXPECT_EQ(at("Tasks/completed/2025-01/a.md"), "new");
   struct stat info {};
   ::stat((root / "Tasks/completed/2025-01/a.md").c_str(), &info);
-  EXPECT_EQ(*answer, json({{"written", true},
-                           {"conflictPath", nullptr},
-                           {"displacedPath", nullptr},
-                           {"contentHash", content_hash("new")},
-                           {"mtimeMs", info.st_mtim.tv_sec * 1000 + info.st_mtim.tv_nsec / 1000000}}));
+  EXPECT_EQ(*answer,
+            json({{"written", true},
+                  {"conflictPath", nullptr},
+                  {"displacedPath", nullptr},
+                  {"contentHash", content_hash("new")},
+                  {"mtimeMs", info.st_mtim.tv_sec * 1000 + info.st_mtim.tv_nsec / 1000000}}));
   EXPECT_EQ(entries("Tasks/completed/2025-01"), std::vector<std::string>{"a.md"});
   ASSERT_TRUE(write("Tasks/active/empty.md", "").has_value());
   EXPECT_EQ(fs::file_size(root / "Tasks/active/empty.md"), 0u);
@@ -77,7 +78,8 @@ TEST_F(GuardedWriteTest, HashCheckKeepsTheOutsideVersionAsAConflictCopy) {
 
 TEST_F(GuardedWriteTest, TaskDeletedOutsideIsNotBroughtBack) {
   const std::string hash = content_hash("old");
-  const auto answer = write("Tasks/active/gone.md", "new", "Tasks/active/gone.md", " " + hash + "\n");
+  const auto answer =
+      write("Tasks/active/gone.md", "new", "Tasks/active/gone.md", " " + hash + "\n");
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, json({{"written", false},
                            {"conflictPath", nullptr},
@@ -137,8 +139,7 @@ TEST_F(GuardedWriteTest, SamePathIsDecidedByFileIdentityWhenBothExist) {
   fs::remove_all(root / "Tasks");
   put("Tasks/Active/x.md", "mine");
   put("Tasks/active/x.md", "another task");
-  const auto two =
-      write("Tasks/active/x.md", "mine v2", "Tasks/Active/x.md", content_hash("mine"));
+  const auto two = write("Tasks/active/x.md", "mine v2", "Tasks/Active/x.md", content_hash("mine"));
   ASSERT_TRUE(two.has_value()) << two.error();
   ASSERT_TRUE(is_copy_of((*two)["displacedPath"], "Tasks/active/x"));
   EXPECT_EQ(at((*two)["displacedPath"]), "another task");
@@ -155,7 +156,8 @@ TEST_F(GuardedWriteTest, SamePathIsDecidedByFileIdentityWhenBothExist) {
 TEST_F(GuardedWriteTest, KindOfPathIsCheckedFirst) {
   const std::pair<std::pair<std::string, json>, std::string> cases[] = {
       {{"Notes/x.md", nullptr}, "Not a task file: Notes/x.md"},
-      {{".quillmark/matrices.json", "Tasks/active/a.md"}, "Not a task file: .quillmark/matrices.json"},
+      {{".quillmark/matrices.json", "Tasks/active/a.md"},
+       "Not a task file: .quillmark/matrices.json"},
       {{"Tasks/active/a.md", "Notes/x.md"}, "Not a task file: Notes/x.md"},
       {{"Tasks/../../x.md", nullptr}, "Unsafe path component in: Tasks/../../x.md"},
       {{"Tasks/active/con.md", nullptr}, "Unsafe path component in: Tasks/active/con.md"},
@@ -208,7 +210,8 @@ TEST_F(GuardedWriteTest, ConflictCopiesAreCreatedExclusively) {
   const fs::path victim = home() / "victim";
   test::write_file(victim, "untouched");
   fs::create_symlink(victim, conflict_copy_name(file, 9, 0));
-  auto copied = copy_to_new_file(file, [&](std::size_t n) { return conflict_copy_name(file, 9, n); });
+  auto copied =
+      copy_to_new_file(file, [&](std::size_t n) { return conflict_copy_name(file, 9, n); });
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(*copied, conflict_copy_name(file, 9, 1));
   EXPECT_EQ(test::read_file(*copied), "text");

@@ -89,14 +89,13 @@ TEST_F(TaskListingTest, SizeLimitEncodingAndKindProblemsBecomeErrorLines) {
   EXPECT_EQ(paths(listing), std::vector<std::string>{"Tasks/active/limit.md"});
   std::vector<std::string> errors = listing["errors"];
   std::sort(errors.begin(), errors.end());
-  EXPECT_EQ(errors,
-            (std::vector<std::string>{
-                "Tasks/active/latin1.md: Task file is not UTF-8 text, so the app leaves it "
-                "unchanged. Save it as UTF-8 to open it.",
-                "Tasks/active/over.md: Task file is larger than 1 MB, so the app leaves it "
-                "unchanged.",
-                "Tasks/active/pipe.md: not a regular file",
-            }));
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Tasks/active/latin1.md: Task file is not UTF-8 text, so the app leaves it "
+                        "unchanged. Save it as UTF-8 to open it.",
+                        "Tasks/active/over.md: Task file is larger than 1 MB, so the app leaves it "
+                        "unchanged.",
+                        "Tasks/active/pipe.md: not a regular file",
+                    }));
 }
 
 TEST_F(TaskListingTest, NamesThatAreNotUtf8AreReportedNotShortened) {
