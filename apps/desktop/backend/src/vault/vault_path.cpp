@@ -93,6 +93,20 @@ bool is_link(const fs::path& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+// Whether an entry on the way from the root to the joined path is a link (or cannot be
+// examined, which the full test then settles). Stops at the first missing entry.
+bool has_link_below(const fs::path& root, const std::vector<std::string_view>& parts) {
+  std::string path = root.native();
+  for (auto part : parts) {
+    if (!path.ends_with('/')) path += '/';
+    path.append(part);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno != ENOENT && errno != ENOTDIR;
+    if (S_ISLNK(info.st_mode)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<fs::path> vault_join(const fs::path& root, std::string_view relative) {
@@ -110,6 +124,9 @@ Result<fs::path> vault_join(const fs::path& root, std::string_view relative) {
     if (is_unsafe_name(part)) return fail(unsafe_component_text(relative));
     joined /= fs::path(std::string(part));
   }
+
+  // Fast path: when no existing entry below the root is a link, the path cannot leave it.
+  if (!has_link_below(root, parts)) return joined;
 
   int error = 0;
   const auto real_root = real_path(root, error);
