@@ -214,5 +214,34 @@ TEST(QmCallRoots, HeadlessPickerFailsAndGrantsSurviveARestart) {
   EXPECT_EQ(lines[1], R"({"ok":true})");
 }
 
+TEST(QmCallRoots, WriteThenReadThroughTheHarness) {
+  test::TempDir home;
+  const fs::path folder = home.path() / "Documents/Quillmark AI";
+  const std::string root = "\"rootPath\":\"" + folder.string() + "\"";
+  // Calls of one run may execute side by side, as the page's own calls could; each step
+  // here gets its own run.
+  std::vector<std::string> lines;
+  for (const std::string& line : {R"({"cmd":"vault_ensure","args":{)" + root + "}}",
+                                  R"({"cmd":"vault_write_text_file","args":{)" + root +
+                                      R"(,"relativePath":"Tasks/active/a.md","content":"hi"}})",
+                                  R"({"cmd":"vault_read_markdown_files","args":{)" + root + "}}",
+                                  R"({"cmd":"vault_read_matrices","args":{)" + root + "}}"}) {
+    const auto answer = test::run_qm_call({line}, home.path());
+    lines.insert(lines.end(), answer.begin(), answer.end());
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], R"({"ok":false})");
+  const auto written = json::parse(lines[1])["ok"];
+  EXPECT_EQ(written["written"], true);
+  EXPECT_EQ(written["contentHash"],
+            "8f434346648f6b96df89dda901c5176b10a6d83961dd3c1ac88b59b2dc327aa4");
+  const auto listing = json::parse(lines[2])["ok"];
+  ASSERT_EQ(listing["files"].size(), 1u);
+  EXPECT_EQ(listing["files"][0]["path"], "Tasks/active/a.md");
+  EXPECT_EQ(listing["files"][0]["content"], "hi");
+  EXPECT_EQ(listing["files"][0]["mtimeMs"], written["mtimeMs"]);
+  EXPECT_EQ(lines[3], R"({"ok":null})");
+}
+
 }  // namespace
 }  // namespace qm
