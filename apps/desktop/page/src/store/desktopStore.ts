@@ -34,6 +34,7 @@ import type {
   StorePrev,
   StoreResult,
   TaskChange,
+  TaskListRead,
 } from './storeTypes';
 import { vaultCommands } from './vaultCommands';
 
@@ -162,8 +163,18 @@ export async function listDesktopConflictCopies(rootPath: string): Promise<Confl
   return copies.files.map((file) => conflictCopy(file.path, file.content, live.tasks));
 }
 
-function targetOrThrow(item: TrashItem | ConflictCopy, liveTasks: Task[]): string {
-  const target = restoreTarget(item, liveTasks);
+// A file that failed to read is listed only among the errors, as "{path}: {message}".
+function unreadablePaths(errors: string[]): Partial<Task>[] {
+  return errors.flatMap((error) => {
+    const colon = error.indexOf(': ');
+    return colon > 0 ? [{ path: error.slice(0, colon) }] : [];
+  });
+}
+
+// Where a trash file or copy goes back to. The write there is unguarded, so a file that
+// could not be read counts as occupying its place too, and is never overwritten.
+function targetOrThrow(item: TrashItem | ConflictCopy, read: TaskListRead): string {
+  const target = restoreTarget(item, [...read.tasks, ...unreadablePaths(read.errors)]);
   if (target.error !== undefined) throw target.error;
   return target.path;
 }
@@ -185,7 +196,7 @@ export async function keepDesktopConflictCopy(
       }),
     );
   } else {
-    const target = targetOrThrow(item, current.tasks);
+    const target = targetOrThrow(item, current);
     await vaultCommands.writeTextFile({ rootPath, relativePath: target, content: item.content });
   }
   await vaultCommands.deleteTaskFile(rootPath, item.path);
@@ -209,7 +220,7 @@ export async function listDesktopTrash(rootPath: string): Promise<TrashItem[]> {
 
 export async function restoreDesktopTrash(rootPath: string, item: TrashItem): Promise<StoreResult> {
   const current = await readDesktopTasks(rootPath);
-  const target = targetOrThrow(item, current.tasks);
+  const target = targetOrThrow(item, current);
   await vaultCommands.writeTextFile({ rootPath, relativePath: target, content: item.content });
   await vaultCommands.removeTrashFile(rootPath, item.name);
   const read = await readDesktopTasks(rootPath);

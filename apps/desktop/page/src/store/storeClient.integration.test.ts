@@ -241,6 +241,20 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     );
   });
 
+  it("never restores over a file at the task's place that could not be read [deletes]", async () => {
+    await openDefault();
+    const added = await addOne('Fragile');
+    const path = added.tasks[0].path;
+    await client.deleteTask(root, added.tasks[0]);
+    writeFileSync(diskPath(path), 'not a task any more');
+    const [item] = await client.listTrash(root);
+    await expect(client.restoreFromTrash(root, item)).rejects.toBe(
+      'Another task file is already where “Fragile” goes back to.',
+    );
+    expect(readFileSync(diskPath(path), 'utf8')).toBe('not a task any more');
+    expect(await client.listTrash(root)).toHaveLength(1);
+  });
+
   it('lists unreadable task files as errors and leaves them alone', async () => {
     await openDefault();
     writeFileSync(diskPath('Tasks/active/broken.md'), 'no front matter');
