@@ -1,5 +1,3 @@
-import { createRoot } from 'react-dom/client';
-import { AppRoot } from './AppRoot';
+import { bootstrap } from './bootstrap';
 
-const container = document.getElementById('root');
-if (container) createRoot(container).render(<AppRoot />);
+bootstrap();

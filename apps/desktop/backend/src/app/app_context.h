@@ -21,6 +21,9 @@ struct AppContext {
   std::function<void(std::function<void()>)> post_to_ui;
   // Sends a named event with a JSON payload to the page (dropped when headless).
   std::function<void(std::string_view, const nlohmann::json&)> emit;
+  // Ends the program with an exit code: the UI loop stops, then the process exits.
+  // Callable from any thread; unset when headless.
+  std::function<void(int)> exit_app;
   bool headless = true;
   // Quit, Quick Add, shortcut and notification state (app/shell_state.h).
   std::shared_ptr<ShellState> shell = std::make_shared<ShellState>();

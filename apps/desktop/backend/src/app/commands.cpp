@@ -12,6 +12,7 @@ CommandTable build_command_table() {
   add_quick_add_commands(table);
   add_startup_commands(table);
   add_notification_commands(table);
+  add_window_commands(table);
   return table;
 }
 

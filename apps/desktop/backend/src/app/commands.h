@@ -13,5 +13,6 @@ void add_vault_write_commands(CommandTable& table);
 void add_quick_add_commands(CommandTable& table);
 void add_startup_commands(CommandTable& table);
 void add_notification_commands(CommandTable& table);
+void add_window_commands(CommandTable& table);
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include "platform/folder_picker.h"
 #include "platform/global_shortcut.h"
 #include "platform/notifier.h"
+#include "platform/main_window.h"
 #include "platform/opener.h"
 #include "platform/tray.h"
 
@@ -19,6 +20,8 @@ struct Services {
   // Only the desktop program has these; null in the headless harness.
   std::shared_ptr<GlobalShortcut> global_shortcut;
   std::shared_ptr<Tray> tray;  // set once the tray is built
+  // The program's window; null when there is none (headless, or before it is created).
+  std::shared_ptr<MainWindow> main_window;
 };
 
 // Services that work without a window (used by the headless harness and the program).

@@ -1,0 +1,28 @@
+// Process entry: runs the start-up and ends with its exit code.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/run_app.h"
+#include "platform/linux/gui/gtk_shell.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  qm::platform::gui::GtkShellOptions options;
+#ifdef QM_AUTOMATION_FLAG
+  for (const auto& arg : args) {
+    if (arg == "--automation") options.automation = true;
+  }
+#endif
+  const int code = qm::run_app(
+      [options](const qm::ShellConfig& config, qm::platform::ShellHandlers handlers) {
+        return qm::platform::gui::make_gtk_shell(config, std::move(handlers), options);
+      },
+      args);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Worker threads may still be busy; nothing they hold needs an orderly end.
+  ::_exit(code);
+}

@@ -1,0 +1,124 @@
+#include "platform/linux/gui/page_bridge.h"
+
+#include <memory>
+
+#include "app/app_config.h"
+#include "platform/linux/gui/bridge_script.h"
+#include "platform/linux/gui/gobject_ptr.h"
+#include "platform/linux/gui/message_box.h"
+
+namespace qm::platform::gui {
+
+namespace {
+
+using nlohmann::json;
+
+std::string dump(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Answers one message exactly once, with JSON text or an error text.
+class PendingReply {
+ public:
+  PendingReply(JSCValue* value, WebKitScriptMessageReply* reply)
+      : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))),
+        reply_(webkit_script_message_reply_ref(reply)) {}
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void answer(const Result<json>& result) {
+    if (result) {
+      const std::string text = dump(*result);
+      GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+      webkit_script_message_reply_return_value(reply_, value.get());
+    } else {
+      webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
+    }
+  }
+
+ private:
+  JSCContext* context_;
+  WebKitScriptMessageReply* reply_;
+};
+
+}  // namespace
+
+PageBridge::PageBridge(WebKitUserContentManager* content, CommandHandler on_command)
+    : on_command_(std::move(on_command)) {
+  const std::string script(bridge_script());
+  WebKitUserScript* user_script =
+      webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, user_script);
+  webkit_user_script_unref(user_script);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::ipc", G_CALLBACK(on_message),
+                   this);
+}
+
+gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
+                                WebKitScriptMessageReply* reply, gpointer self) {
+  static_cast<PageBridge*>(self)->handle(value, reply);
+  return TRUE;
+}
+
+// Messages count only while the view shows our own page; the navigation guard and the
+// page's policy keep every frame on that origin.
+bool PageBridge::from_our_page() const {
+  if (view_ == nullptr) return false;
+  const char* uri = webkit_web_view_get_uri(view_);
+  return uri != nullptr && std::string_view(uri).starts_with(std::string(kAssetOrigin) + "/");
+}
+
+void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
+  auto pending = std::make_shared<PendingReply>(value, reply);
+  if (!from_our_page()) {
+    pending->answer(fail("refused: the message does not come from the program's page"));
+    return;
+  }
+  json message;
+  if (jsc_value_is_string(value)) {
+    GCharPtr text(jsc_value_to_string(value));
+    message = json::parse(text.get(), nullptr, false);
+  }
+  if (!message.is_object() || !message.contains("kind") || !message["kind"].is_string()) {
+    pending->answer(fail("invalid message: expected {kind, ...}"));
+    return;
+  }
+  const std::string kind = message["kind"];
+  if (kind == "invoke") {
+    if (!message.contains("cmd") || !message["cmd"].is_string()) {
+      pending->answer(fail("invalid message: a command name is required"));
+      return;
+    }
+    const json args = message.contains("args") ? message["args"] : json::object();
+    on_command_(message["cmd"].get<std::string>(), args,
+                [pending](Result<json> answer) { pending->answer(answer); });
+    return;
+  }
+  if (kind == "messageBox") {
+    const json request = message.contains("request") ? message["request"] : json();
+    show_message_box(window_, request, [pending](Result<std::string> answer) {
+      if (answer) {
+        pending->answer(json(*answer));
+      } else {
+        pending->answer(fail(answer.error()));
+      }
+    });
+    return;
+  }
+  pending->answer(fail("invalid message: unknown kind " + kind));
+}
+
+void PageBridge::emit(std::string_view event, const nlohmann::json& payload) {
+  if (view_ == nullptr) return;
+  const std::string script = event_script(dump(json(std::string(event))), dump(payload));
+  webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+}  // namespace qm::platform::gui

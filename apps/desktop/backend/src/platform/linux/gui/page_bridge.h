@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "platform/desktop_shell.h"
+
+namespace qm::platform::gui {
+
+// The command channel between the page and the program: the injected bridge script,
+// the "ipc" message handler with replies, and events sent into the page.
+class PageBridge {
+ public:
+  using CommandHandler = decltype(ShellHandlers::on_command);
+
+  PageBridge(WebKitUserContentManager* content, CommandHandler on_command);
+  PageBridge(const PageBridge&) = delete;
+  PageBridge& operator=(const PageBridge&) = delete;
+
+  void attach(WebKitWebView* view) { view_ = view; }
+  void set_window(GtkWindow* window) { window_ = window; }
+
+  // Hands an event to every listener of the page (UI thread).
+  void emit(std::string_view event, const nlohmann::json& payload);
+
+ private:
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
+  void handle(JSCValue* value, WebKitScriptMessageReply* reply);
+  bool from_our_page() const;
+
+  CommandHandler on_command_;
+  WebKitWebView* view_ = nullptr;
+  GtkWindow* window_ = nullptr;
+};
+
+}  // namespace qm::platform::gui

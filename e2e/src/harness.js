@@ -1,0 +1,281 @@
+// Scenario runner: one WebKitWebDriver for the whole run, a fresh profile (temporary XDG
+// folders) per scenario, a screenshot of each scenario's end state.
+import { execFile, spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { Builder } from 'selenium-webdriver';
+
+const run = promisify(execFile);
+export const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+export const ARTIFACTS = path.join(ROOT, 'build', 'e2e-artifacts');
+export const PROGRAM = path.join(ROOT, 'build', 'quillmark-ai');
+export const LAUNCH = path.join(ROOT, 'e2e', 'launch');
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export function assertEqual(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
+}
+
+export async function waitFor(check, what, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    try {
+      last = await check();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} (last: ${last})`);
+    await sleep(100);
+  }
+}
+
+// A set of private XDG folders that one scenario's program instances share.
+export class Profile {
+  constructor(name) {
+    this.dir = mkdtempSync(path.join(os.tmpdir(), `qm-e2e-${name}-`));
+    for (const sub of ['home', 'config', 'data', 'cache', 'runtime']) {
+      mkdirSync(path.join(this.dir, sub), { mode: 0o700 });
+    }
+  }
+  get env() {
+    return {
+      ...process.env,
+      HOME: path.join(this.dir, 'home'),
+      XDG_CONFIG_HOME: path.join(this.dir, 'config'),
+      XDG_DATA_HOME: path.join(this.dir, 'data'),
+      XDG_CACHE_HOME: path.join(this.dir, 'cache'),
+      XDG_RUNTIME_DIR: path.join(this.dir, 'runtime'),
+    };
+  }
+  file(...parts) {
+    return path.join(this.dir, ...parts);
+  }
+  pids() {
+    const file = this.file('pids');
+    if (!existsSync(file)) return [];
+    return readFileSync(file, 'utf8').split('\n').filter(Boolean).map(Number);
+  }
+  exitCode(pid) {
+    const file = this.file(`exit-code.${pid}`);
+    return existsSync(file) ? Number(readFileSync(file, 'utf8').trim()) : undefined;
+  }
+  // Ends every program instance of this profile that still runs, then removes it.
+  async cleanUp() {
+    const alive = (pid) => {
+      try {
+        process.kill(pid, 0);
+        return true;
+      } catch {
+        return false;
+      }
+    };
+    for (const signal of ['SIGTERM', 'SIGKILL']) {
+      const running = this.pids().filter(alive);
+      if (running.length === 0) break;
+      for (const pid of running) process.kill(pid, signal);
+      const deadline = Date.now() + 2000;
+      while (Date.now() < deadline && this.pids().some(alive)) await sleep(50);
+    }
+    await sleep(200); // the web view's helper processes end after the program
+    try {
+      rmSync(this.dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    } catch {
+      // a helper process still writing; the folder is temporary anyway
+    }
+  }
+}
+
+// Starts the program directly (not through the driver) and resolves with its exit code
+// and output when it ends.
+export function launchDirect(env, args = [], timeoutMs = 20000) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => (stdout += d));
+    child.stderr.on('data', (d) => (stderr += d));
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`the program did not end within ${timeoutMs} ms`));
+    }, timeoutMs);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code, signal, stdout, stderr, pid: child.pid });
+    });
+    resolve.child = child;
+  });
+}
+
+export function spawnDirect(env, args = []) {
+  return spawn(PROGRAM, args, { env, stdio: 'ignore' });
+}
+
+export async function xdotool(...args) {
+  const { stdout } = await run('xdotool', args);
+  return stdout.trim();
+}
+
+// The X window of the program's main window.
+export async function mainWindowId() {
+  return waitFor(async () => {
+    const ids = (await xdotool('search', '--onlyvisible', '--name', '^Quillmark AI$')).split('\n');
+    return ids.filter(Boolean)[0];
+  }, 'the main window to be mapped');
+}
+
+export async function windowGeometry(id) {
+  const out = await xdotool('getwindowgeometry', '--shell', id);
+  const values = Object.fromEntries(out.split('\n').map((line) => line.split('=')));
+  return {
+    x: Number(values.X),
+    y: Number(values.Y),
+    width: Number(values.WIDTH),
+    height: Number(values.HEIGHT),
+  };
+}
+
+export async function closeWindow(id) {
+  await run('python3', [path.join(ROOT, 'e2e', 'tools', 'close_window.py'), id]);
+}
+
+export async function screenshot(name) {
+  await run('import', ['-window', 'root', path.join(ARTIFACTS, `${name}.png`)]);
+}
+
+async function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+// The one WebKitWebDriver of the run.
+export class Driver {
+  async start() {
+    this.port = await freePort();
+    this.process = spawn('WebKitWebDriver', [`--port=${this.port}`], { stdio: 'ignore' });
+    this.url = `http://127.0.0.1:${this.port}`;
+    await waitFor(async () => {
+      const response = await fetch(`${this.url}/status`);
+      const body = await response.json();
+      return body.value && body.value.ready;
+    }, 'WebKitWebDriver to be ready');
+  }
+  stop() {
+    if (this.process) this.process.kill('SIGTERM');
+  }
+  // Starts the program on the profile and opens a WebDriver session on its window.
+  async open(profile, extraArgs = []) {
+    const driver = await new Builder()
+      .usingServer(this.url)
+      .withCapabilities({
+        browserName: 'quillmark',
+        'webkitgtk:browserOptions': {
+          binary: LAUNCH,
+          args: ['--profile', profile.dir, '--automation', ...extraArgs],
+        },
+      })
+      .build();
+    await waitFor(
+      async () => (await driver.executeScript('return document.readyState')) === 'complete',
+      'the page to load',
+    );
+    return new App(driver);
+  }
+}
+
+// The page of one running program, reached through WebDriver.
+export class App {
+  constructor(driver) {
+    this.driver = driver;
+  }
+  // Calls a command through the page's bridge: {ok: value} or {error: text}.
+  async invoke(cmd, args = {}) {
+    return this.driver.executeAsyncScript(
+      `const done = arguments[arguments.length - 1];
+       const bridge = window.__QUILLMARK_BRIDGE__;
+       if (!bridge) { done({ error: 'no bridge' }); return; }
+       bridge.invoke(arguments[0], arguments[1]).then(
+         (value) => done({ ok: value === undefined ? null : value }),
+         (error) => done({ error: typeof error === 'string' ? error : 'not a string: ' + String(error) }));`,
+      cmd,
+      args,
+    );
+  }
+  async eval(script, ...args) {
+    return this.driver.executeScript(script, ...args);
+  }
+  // Ends the session; the program may already be gone.
+  async close() {
+    try {
+      await this.driver.quit();
+    } catch {
+      // the program ended by itself
+    }
+  }
+}
+
+export async function runScenarios(scenarios, filter) {
+  mkdirSync(ARTIFACTS, { recursive: true });
+  const driver = new Driver();
+  await driver.start();
+  let passed = 0;
+  let failed = 0;
+  const lines = [];
+  try {
+    for (const scenario of scenarios) {
+      if (filter && !scenario.name.includes(filter)) continue;
+      const profile = new Profile(scenario.name.replace(/[^a-z0-9]+/gi, '-').slice(0, 40));
+      const started = Date.now();
+      const shotName = scenario.name.replace(/[^a-z0-9]+/gi, '-');
+      let shot = false;
+      const takeShot = async () => {
+        shot = true;
+        await screenshot(shotName);
+      };
+      try {
+        await scenario.run({ driver, profile, shot: takeShot });
+        passed++;
+        lines.push(`ok   ${scenario.name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        failed++;
+        lines.push(`FAIL ${scenario.name}: ${error && error.stack ? error.stack : error}`);
+        for (const log of ['stderr.log']) {
+          const file = profile.file(log);
+          if (existsSync(file))
+            lines.push(`     ${log}: ${readFileSync(file, 'utf8').slice(-2000)}`);
+        }
+      }
+      try {
+        if (!shot) await screenshot(shotName);
+      } catch {
+        // a missing screenshot does not fail the scenario
+      }
+      await profile.cleanUp();
+      console.log(lines[lines.length - 1]);
+    }
+  } finally {
+    driver.stop();
+  }
+  const summary = `e2e: ${passed} passed, ${failed} failed`;
+  const fs = await import('node:fs');
+  fs.writeFileSync(path.join(ARTIFACTS, 'summary.txt'), [...lines, summary].join('\n') + '\n');
+  console.log(summary);
+  return failed === 0;
+}
