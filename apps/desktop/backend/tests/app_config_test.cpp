@@ -65,6 +65,17 @@ TEST(AppConfig, AssetsServeThePage) {
   ASSERT_TRUE(code);
   EXPECT_EQ(code->size(), script->plain_size);
   EXPECT_EQ(find_page_asset(*config.assets, "/missing.js"), nullptr);
+
+  // The notices module is built beside the page, one hash source per script module.
+  int notices = 0;
+  for (const auto& asset : config.assets->assets) {
+    if (asset.key.starts_with("/assets/thirdPartyNotices-") && asset.key.ends_with(".js")) {
+      ++notices;
+      EXPECT_NE(decompress_page_asset(asset).value().find("License: MIT"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(config.assets->script_hashes.size(), 2u);
 }
 
 TEST(AppConfig, DamagedAssetIsAnError) {
