@@ -71,6 +71,9 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
 bool PageBridge::from_our_page() const {
   if (view_ == nullptr) return false;
   const char* uri = webkit_web_view_get_uri(view_);
+#ifdef QM_DEV_SERVER
+  if (uri != nullptr && std::string_view(uri).starts_with(kDevServerUrl)) return true;
+#endif
   return uri != nullptr && std::string_view(uri).starts_with(std::string(kAssetOrigin) + "/");
 }
 
