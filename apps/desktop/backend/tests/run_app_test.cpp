@@ -27,6 +27,7 @@ class FakeShell final : public platform::DesktopShell {
     return ok();
   }
   std::shared_ptr<platform::MainWindow> main_window() override { return window; }
+  void add_desktop_services(platform::Services&) override {}
   void post_to_ui(std::function<void()> job) override { job(); }
   void emit(std::string_view, const nlohmann::json&) override {}
   void quit(int code) override { exit_code = code; }

@@ -112,6 +112,7 @@ int run_app(const platform::ShellFactory& make_shell, const std::vector<std::str
   auto code = desktop->run([app, desktop]() -> Status {
     if (auto created = desktop->create_main_window(); !created) return created;
     app->services.main_window = desktop->main_window();
+    desktop->add_desktop_services(app->services);
     return setup_app(*app);
   });
   if (!code) return fatal("Failed to setup app: " + code.error());

@@ -2,9 +2,11 @@
 
 #include "app/app_dirs.h"
 #include "app/app_identity.h"
+#include "app/launch_at_login.h"
 #include "app/log.h"
 #include "app/window_state.h"
 #include "platform/program_identity.h"
+#include "vault/granted_roots.h"
 
 namespace qm {
 
@@ -16,17 +18,30 @@ void name_the_program() {
   platform::set_program_identity(kAppIdentifier, kProductName);
 }
 
+void carry_launch_at_login_over() {
+  if (auto carried = carry_over_launch_at_login(); !carried) {
+    append_log_line("WARN",
+                    "Could not carry launch-on-login over from the old name: " + carried.error());
+  }
+}
+
 }  // namespace
 
+// The steps in their fixed order; the tray and Quick Add steps come right before the
+// geometry is restored.
 Status setup_app(AppContext& app) {
   init_logging();
 
   auto data_dir = app_data_dir();
   if (!data_dir) return fail(data_dir.error());
 
+  load_vault_roots(*data_dir / "vault-roots.json");
+
   name_the_program();
 
   restore_main_window_state(app);
+
+  carry_launch_at_login_over();
 
   return ok();
 }

@@ -7,6 +7,7 @@
 
 #include "app/app_config.h"
 #include "platform/main_window.h"
+#include "platform/services.h"
 #include "util/result.h"
 
 namespace qm::platform {
@@ -36,6 +37,9 @@ class DesktopShell {
   virtual Status create_main_window() = 0;
   // Null until the main window exists.
   virtual std::shared_ptr<MainWindow> main_window() = 0;
+  // Adds the services that need the window system (dialogs owned by the main window);
+  // called once the main window exists (UI thread).
+  virtual void add_desktop_services(Services& services) = 0;
 
   // These three may be called from any thread.
   virtual void post_to_ui(std::function<void()> job) = 0;

@@ -9,6 +9,7 @@
 #include "app/app_dirs.h"
 #include "platform/linux/gui/asset_scheme.h"
 #include "platform/linux/gui/gobject_ptr.h"
+#include "platform/linux/gui/gtk_folder_picker.h"
 #include "platform/linux/gui/gtk_main_window.h"
 #include "platform/linux/gui/page_bridge.h"
 
@@ -55,6 +56,11 @@ class GtkShell final : public DesktopShell {
   Status create_main_window() override;
 
   std::shared_ptr<MainWindow> main_window() override { return window_; }
+
+  void add_desktop_services(Services& services) override {
+    services.folder_picker = std::make_shared<GtkFolderPicker>(
+        [this] { return gtk_window_ != nullptr ? GTK_WINDOW(gtk_window_) : nullptr; });
+  }
 
   void post_to_ui(std::function<void()> job) override {
     auto* heap = new std::function<void()>(std::move(job));
