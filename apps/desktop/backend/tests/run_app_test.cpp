@@ -3,7 +3,10 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/fake/fake_main_window.h"
+#include "platform/fake/scripted_folder_picker.h"
 #include "platform/single_instance.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +30,9 @@ class FakeShell final : public platform::DesktopShell {
     return ok();
   }
   std::shared_ptr<platform::MainWindow> main_window() override { return window; }
-  void add_desktop_services(platform::Services&) override {}
+  void add_desktop_services(platform::Services& services) override {
+    if (folder_picker) services.folder_picker = folder_picker;
+  }
   void post_to_ui(std::function<void()> job) override { job(); }
   void emit(std::string_view, const nlohmann::json&) override {}
   void quit(int code) override { exit_code = code; }
@@ -36,6 +41,7 @@ class FakeShell final : public platform::DesktopShell {
   std::shared_ptr<platform::FakeMainWindow> window;
   std::optional<std::string> window_error;
   std::function<void(FakeShell&)> after_ready;
+  std::shared_ptr<platform::FolderPicker> folder_picker;
   int exit_code = 0;
 };
 
@@ -88,6 +94,38 @@ TEST_F(RunAppTest, RunsSetupAndAnswersTheQuitCode) {
   // Setup restored the default geometry, and app_quit saved it.
   EXPECT_EQ(last->window->calls.front(), "set_logical_inner_size 994x691");
   EXPECT_TRUE(fs::exists(dir_.path() / "home/.config/raz.adedidirazo.ziro/window-state.json"));
+}
+
+TEST_F(RunAppTest, SetupLoadsTheGrantedFoldersAndTheWindowGetsItsPicker) {
+  const fs::path granted = dir_.path() / "granted";
+  test::write_file(dir_.path() / "home/.local/share/raz.adedidirazo.ziro/vault-roots.json",
+                   R"({"version":1,"roots":[")" + granted.string() + R"("]})");
+  auto picker = std::make_shared<platform::ScriptedFolderPicker>();
+  after_ready = [&](FakeShell& shell) {
+    const auto call = [&](std::string_view name, const nlohmann::json& args) {
+      auto promise = std::make_shared<std::promise<Result<nlohmann::json>>>();
+      shell.handlers.on_command(name, args,
+                                [promise](Result<nlohmann::json> a) { promise->set_value(a); });
+      return promise->get_future().get();
+    };
+    EXPECT_EQ(call("vault_ensure", {{"rootPath", granted.string()}}).value(), false);
+    EXPECT_EQ(call("vault_choose_root", {{"title", "T"}}).value(), nullptr);
+    shell.quit(0);
+  };
+  testing::internal::CaptureStderr();
+  auto make = factory();
+  EXPECT_EQ(run_app(
+                [&](const ShellConfig& config, platform::ShellHandlers handlers)
+                    -> Result<std::unique_ptr<platform::DesktopShell>> {
+                  auto shell = make(config, std::move(handlers));
+                  if (shell) static_cast<FakeShell*>(shell->get())->folder_picker = picker;
+                  return shell;
+                },
+                {"quillmark-ai"}),
+            0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(fs::is_directory(granted / "Tasks/active"));
+  EXPECT_EQ(picker->requests().size(), 1u);
 }
 
 TEST_F(RunAppTest, UnknownCommandIsRefused) {
