@@ -114,15 +114,16 @@ TEST_F(RunAppTest, SetupLoadsTheGrantedFoldersAndTheWindowGetsItsPicker) {
   };
   testing::internal::CaptureStderr();
   auto make = factory();
-  EXPECT_EQ(run_app(
-                [&](const ShellConfig& config, platform::ShellHandlers handlers)
-                    -> Result<std::unique_ptr<platform::DesktopShell>> {
-                  auto shell = make(config, std::move(handlers));
-                  if (shell) static_cast<FakeShell*>(shell->get())->folder_picker = picker;
-                  return shell;
-                },
-                {"quillmark-ai"}),
-            0);
+  EXPECT_EQ(
+      run_app(
+          [&](const ShellConfig& config,
+              platform::ShellHandlers handlers) -> Result<std::unique_ptr<platform::DesktopShell>> {
+            auto shell = make(config, std::move(handlers));
+            if (shell) static_cast<FakeShell*>(shell->get())->folder_picker = picker;
+            return shell;
+          },
+          {"quillmark-ai"}),
+      0);
   testing::internal::GetCapturedStderr();
   EXPECT_TRUE(fs::is_directory(granted / "Tasks/active"));
   EXPECT_EQ(picker->requests().size(), 1u);
