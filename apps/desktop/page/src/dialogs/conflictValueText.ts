@@ -1,20 +1,5 @@
 import { translate } from '../texts';
 
-export const COMPARED_FIELDS = [
-  'title',
-  'quadrant',
-  'completed',
-  'due',
-  'dueTime',
-  'reminderAt',
-  'priority',
-  'tags',
-  'matrixId',
-  'notes',
-] as const;
-
-export type ComparedField = (typeof COMPARED_FIELDS)[number];
-
 const CELL_LIMIT = 240;
 
 // The text of one compared field in the conflict-copy table.
