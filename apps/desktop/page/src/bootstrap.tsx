@@ -1,6 +1,7 @@
 import { createRoot, type Root } from 'react-dom/client';
 import { AppRoot } from './AppRoot';
 import { appVersion } from './bridge/appVersion';
+import { AutomationCrashProbe } from './errors/AutomationCrashProbe';
 import { installGlobalErrorListeners } from './errors/installGlobalErrorListeners';
 import { InterfaceErrorBoundary } from './errors/InterfaceErrorBoundary';
 import { logRendererError } from './errors/logRendererError';
@@ -18,6 +19,7 @@ export function bootstrap(doc: Document = document): Root {
   root.render(
     <InterfaceErrorBoundary>
       <AppRoot />
+      <AutomationCrashProbe />
     </InterfaceErrorBoundary>,
   );
   return root;
