@@ -19,9 +19,19 @@ Status hide_main_window(AppContext& app) {
   return ok();
 }
 
+Status put_main_window_away(AppContext& app) {
+  const auto window = app.services.main_window;
+  const auto tray = app.services.tray;
+  if (!window || !tray || tray->host_available()) return hide_main_window(app);
+  if (auto minimized = window->minimize(); !minimized) {
+    return fail("hide main window: " + minimized.error());
+  }
+  return ok();
+}
+
 void on_main_window_close_requested(AppContext& app) {
   save_main_window_state(app);
-  (void)hide_main_window(app);
+  (void)put_main_window_away(app);
 }
 
 }  // namespace qm

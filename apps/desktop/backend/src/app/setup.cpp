@@ -4,6 +4,7 @@
 #include "app/app_identity.h"
 #include "app/launch_at_login.h"
 #include "app/log.h"
+#include "app/tray_setup.h"
 #include "app/window_state.h"
 #include "platform/program_identity.h"
 #include "vault/granted_roots.h"
@@ -38,6 +39,8 @@ Status setup_app(AppContext& app) {
   load_vault_roots(*data_dir / "vault-roots.json");
 
   name_the_program();
+
+  if (auto tray = set_up_quick_add_and_tray(app); !tray) return tray;
 
   restore_main_window_state(app);
 

@@ -46,7 +46,7 @@ Result<json> start_drag(AppContext& app, const Args&) {
 }
 
 Result<json> close_window(AppContext& app, const Args&) {
-  if (auto hidden = hide_main_window(app); !hidden) return fail(hidden.error());
+  if (auto hidden = put_main_window_away(app); !hidden) return fail(hidden.error());
   return nullptr;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/key_combo.h"
 #include "util/result.h"
 
@@ -16,5 +19,9 @@ class GlobalShortcut {
   // False where no program can grab keys system-wide (a Wayland session).
   virtual bool supported() const = 0;
 };
+
+// Builds the facility; `on_pressed` runs on the UI thread for a press of a grabbed key.
+using GlobalShortcutFactory =
+    std::function<std::shared_ptr<GlobalShortcut>(std::function<void()> on_pressed)>;
 
 }  // namespace qm::platform

@@ -4,8 +4,8 @@
 
 #include "platform/folder_picker.h"
 #include "platform/global_shortcut.h"
-#include "platform/notifier.h"
 #include "platform/main_window.h"
+#include "platform/notifier.h"
 #include "platform/opener.h"
 #include "platform/tray.h"
 
@@ -20,6 +20,9 @@ struct Services {
   // Only the desktop program has these; null in the headless harness.
   std::shared_ptr<GlobalShortcut> global_shortcut;
   std::shared_ptr<Tray> tray;  // set once the tray is built
+  // The desktop program's builders for the two above, used by the setup hook.
+  GlobalShortcutFactory make_global_shortcut;
+  TrayFactory make_tray;
   // The program's window; null when there is none (headless, or before it is created).
   std::shared_ptr<MainWindow> main_window;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,5 +23,17 @@ class Tray {
   // Whether a tray host shows the icon now; without one a hidden window is unreachable.
   virtual bool host_available() const = 0;
 };
+
+// What the program asks of the tray when it builds it.
+struct TraySpec {
+  std::string tooltip;
+  std::array<std::string, 4> labels;  // in menu order
+  std::optional<KeyCombo> quick_add_accelerator;
+};
+
+// Runs on the UI thread when an item is chosen (also for the icon's activation).
+using TrayItemHandler = std::function<void(TrayItem)>;
+using TrayFactory =
+    std::function<Result<std::shared_ptr<Tray>>(const TraySpec& spec, TrayItemHandler handler)>;
 
 }  // namespace qm::platform

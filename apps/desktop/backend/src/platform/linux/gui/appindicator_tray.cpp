@@ -22,13 +22,13 @@ std::size_t index_of(TrayItem item) {
 }
 
 struct ItemSlot {
-  std::function<void(TrayItem)>* on_item;
+  TrayItemHandler* handler;
   TrayItem item;
 };
 
 void on_activate(GtkMenuItem*, gpointer data) {
   const auto* slot = static_cast<ItemSlot*>(data);
-  if (*slot->on_item) (*slot->on_item)(slot->item);
+  if (*slot->handler) (*slot->handler)(slot->item);
 }
 
 void free_slot(gpointer data, GClosure*) {
@@ -59,24 +59,24 @@ Status write_tray_icon(const std::filesystem::path& folder, const std::string& n
   return ok();
 }
 
-Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TraySetup& setup,
-                                                                   TrayHandlers handlers) {
+Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TrayIcon& icon,
+                                                                   const TraySpec& spec,
+                                                                   TrayItemHandler handler) {
   std::shared_ptr<AppIndicatorTray> tray(new AppIndicatorTray());
-  tray->handlers_ = std::move(handlers);
+  tray->handler_ = std::move(handler);
 
   tray->accel_group_ = gtk_accel_group_new();
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
-    GtkWidget* item = gtk_menu_item_new_with_label(setup.labels[i].c_str());
-    if (item == nullptr) return fail("create the tray menu item " + setup.labels[i]);
+    GtkWidget* item = gtk_menu_item_new_with_label(spec.labels[i].c_str());
+    if (item == nullptr) return fail("create the tray menu item " + spec.labels[i]);
     g_object_ref_sink(item);
     tray->items_[i] = item;
     g_signal_connect_data(item, "activate", G_CALLBACK(on_activate),
-                          new ItemSlot{&tray->handlers_.on_item, kOrder[i]}, free_slot,
-                          GConnectFlags(0));
+                          new ItemSlot{&tray->handler_, kOrder[i]}, free_slot, GConnectFlags(0));
     gtk_widget_show(item);
   }
-  if (setup.quick_add_accelerator) {
-    (void)tray->set_quick_add_accelerator(setup.quick_add_accelerator);
+  if (spec.quick_add_accelerator) {
+    (void)tray->set_quick_add_accelerator(spec.quick_add_accelerator);
   }
 
   tray->menu_ = gtk_menu_new();
@@ -85,14 +85,14 @@ Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TraySet
   gtk_menu_set_accel_group(GTK_MENU(tray->menu_), tray->accel_group_);
   for (GtkWidget* item : tray->items_) gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu_), item);
 
-  const bool has_icon = !setup.icon_folder.empty();
+  const bool has_icon = !icon.icon_folder.empty();
   tray->indicator_ =
-      has_icon ? app_indicator_new_with_path(setup.id.c_str(), setup.icon_name.c_str(),
+      has_icon ? app_indicator_new_with_path(icon.id.c_str(), icon.icon_name.c_str(),
                                              APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                             setup.icon_folder.c_str())
-               : app_indicator_new(setup.id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+                                             icon.icon_folder.c_str())
+               : app_indicator_new(icon.id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   if (tray->indicator_ == nullptr) return fail("create the tray icon");
-  app_indicator_set_title(tray->indicator_, setup.title.c_str());
+  app_indicator_set_title(tray->indicator_, spec.tooltip.c_str());
   app_indicator_set_menu(tray->indicator_, GTK_MENU(tray->menu_));
   // Hosts send SecondaryActivate for a middle click (some for a left click): show the window.
   app_indicator_set_secondary_activate_target(tray->indicator_,

@@ -16,15 +16,8 @@ typedef struct _GtkAccelGroup GtkAccelGroup;
 
 namespace qm::platform::gui {
 
-struct TrayHandlers {
-  std::function<void(TrayItem)> on_item;  // a menu item was chosen (also the icon's activation)
-};
-
-struct TraySetup {
+struct TrayIcon {
   std::string id;                     // the indicator id
-  std::string title;                  // what hosts show as the tooltip
-  std::array<std::string, 4> labels;  // in menu order
-  std::optional<KeyCombo> quick_add_accelerator;
   std::filesystem::path icon_folder;  // holds <icon_name>.svg; empty for none
   std::string icon_name;
 };
@@ -33,8 +26,9 @@ struct TraySetup {
 // over dbusmenu. UI thread only.
 class AppIndicatorTray final : public Tray {
  public:
-  static Result<std::shared_ptr<AppIndicatorTray>> create(const TraySetup& setup,
-                                                          TrayHandlers handlers);
+  static Result<std::shared_ptr<AppIndicatorTray>> create(const TrayIcon& icon,
+                                                          const TraySpec& spec,
+                                                          TrayItemHandler handler);
   ~AppIndicatorTray() override;
 
   Status set_label(TrayItem item, const std::string& text) override;
@@ -44,7 +38,7 @@ class AppIndicatorTray final : public Tray {
  private:
   AppIndicatorTray() = default;
 
-  TrayHandlers handlers_;
+  TrayItemHandler handler_;
   AppIndicator* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
   std::array<GtkWidget*, 4> items_{};

@@ -12,6 +12,7 @@
 #include "platform/linux/gui/gtk_folder_picker.h"
 #include "platform/linux/gui/gtk_main_window.h"
 #include "platform/linux/gui/page_bridge.h"
+#include "platform/linux/gui/tray_services.h"
 
 namespace qm::platform::gui {
 
@@ -60,6 +61,7 @@ class GtkShell final : public DesktopShell {
   void add_desktop_services(Services& services) override {
     services.folder_picker = std::make_shared<GtkFolderPicker>(
         [this] { return gtk_window_ != nullptr ? GTK_WINDOW(gtk_window_) : nullptr; });
+    provide_tray_services(services, config_.identity.identifier);
   }
 
   void post_to_ui(std::function<void()> job) override {
