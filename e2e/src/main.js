@@ -1,7 +1,17 @@
 import { runScenarios } from './harness.js';
 import { errorScenarios } from './scenarios/errors.js';
 import { shellScenarios } from './scenarios/shell.js';
+import { trayScenarios } from './scenarios/tray.js';
+import { trayWatcher } from './tray.js';
 
-const scenarios = [...shellScenarios, ...errorScenarios];
-const ok = await runScenarios(scenarios, process.argv[2]);
+const scenarios = [...shellScenarios, ...errorScenarios, ...trayScenarios];
+// A tray host is present unless a scenario takes it away.
+await trayWatcher.start();
+let ok = false;
+try {
+  ok = await runScenarios(scenarios, process.argv[2]);
+} finally {
+  await trayWatcher.stop();
+  trayWatcher.remove();
+}
 process.exit(ok ? 0 : 1);

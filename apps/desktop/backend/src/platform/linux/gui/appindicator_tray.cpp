@@ -67,13 +67,8 @@ Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TrayIco
 
   tray->accel_group_ = gtk_accel_group_new();
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
-    GtkWidget* item = gtk_menu_item_new_with_label(spec.labels[i].c_str());
-    if (item == nullptr) return fail("create the tray menu item " + spec.labels[i]);
-    g_object_ref_sink(item);
-    tray->items_[i] = item;
-    g_signal_connect_data(item, "activate", G_CALLBACK(on_activate),
-                          new ItemSlot{&tray->handler_, kOrder[i]}, free_slot, GConnectFlags(0));
-    gtk_widget_show(item);
+    tray->items_[i] = tray->make_item(spec.labels[i], kOrder[i]);
+    if (tray->items_[i] == nullptr) return fail("create the tray menu item " + spec.labels[i]);
   }
   if (spec.quick_add_accelerator) {
     (void)tray->set_quick_add_accelerator(spec.quick_add_accelerator);
@@ -128,19 +123,39 @@ Status AppIndicatorTray::set_label(TrayItem item, const std::string& text) {
   return ok();
 }
 
+GtkWidget* AppIndicatorTray::make_item(const std::string& label, TrayItem item) {
+  GtkWidget* widget = gtk_menu_item_new_with_label(label.c_str());
+  if (widget == nullptr) return nullptr;
+  g_object_ref_sink(widget);
+  g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), new ItemSlot{&handler_, item},
+                        free_slot, GConnectFlags(0));
+  gtk_widget_show(widget);
+  return widget;
+}
+
 Status AppIndicatorTray::set_quick_add_accelerator(const std::optional<KeyCombo>& combo) {
-  GtkWidget* widget = items_[index_of(TrayItem::QuickAdd)];
+  const std::size_t slot = index_of(TrayItem::QuickAdd);
+  GtkWidget* widget = items_[slot];
   if (widget == nullptr) return fail("the tray menu item is gone");
-  constexpr auto kMods = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
-  if (accel_key_ != 0) {
-    gtk_widget_remove_accelerator(widget, accel_group_, accel_key_, kMods);
-    accel_key_ = 0;
+  unsigned key = 0;
+  if (combo) {
+    key = gdk_keyval_from_name(combo->keysym.c_str());
+    if (key == GDK_KEY_VoidSymbol || key == 0) return fail("unknown key " + combo->keysym);
   }
-  if (!combo) return ok();
-  const unsigned key = gdk_keyval_from_name(combo->keysym.c_str());
-  if (key == GDK_KEY_VoidSymbol || key == 0) return fail("unknown key " + combo->keysym);
-  gtk_widget_add_accelerator(widget, "activate", accel_group_, key, kMods, GTK_ACCEL_VISIBLE);
-  accel_key_ = key;
+  if (menu_ != nullptr) {
+    // The exported menu does not follow a changed accelerator, so the item is replaced.
+    const std::string label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+    GtkWidget* fresh = make_item(label, TrayItem::QuickAdd);
+    if (fresh == nullptr) return fail("create the tray menu item " + label);
+    gtk_container_remove(GTK_CONTAINER(menu_), widget);
+    gtk_menu_shell_insert(GTK_MENU_SHELL(menu_), fresh, static_cast<gint>(slot));
+    g_object_unref(widget);
+    items_[slot] = widget = fresh;
+  }
+  constexpr auto kMods = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  if (key != 0) {
+    gtk_widget_add_accelerator(widget, "activate", accel_group_, key, kMods, GTK_ACCEL_VISIBLE);
+  }
   return ok();
 }
 

@@ -37,13 +37,13 @@ class AppIndicatorTray final : public Tray {
 
  private:
   AppIndicatorTray() = default;
+  GtkWidget* make_item(const std::string& label, TrayItem item);
 
   TrayItemHandler handler_;
   AppIndicator* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
   std::array<GtkWidget*, 4> items_{};
   GtkAccelGroup* accel_group_ = nullptr;
-  unsigned accel_key_ = 0;  // 0 when no accelerator is shown
   unsigned watch_id_ = 0;
   std::atomic<bool> host_{false};
 };

@@ -1,0 +1,192 @@
+// Tray, Quick Add shortcut and tray Quit on the real program.
+import { spawn } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import {
+  ROOT,
+  assert,
+  assertEqual,
+  closeWindow,
+  mainWindowId,
+  sleep,
+  waitFor,
+  xdotool,
+} from '../harness.js';
+import { clickTrayItem, trayMenu, trayWatcher } from '../tray.js';
+
+const IDENTIFIER = 'raz.adedidirazo.ziro';
+
+async function programPid(profile) {
+  return waitFor(() => profile.pids()[0], 'the program to start');
+}
+
+const labelsOf = (menu) => menu.map((entry) => entry.label);
+
+const menuAndLabels = {
+  name: 'tray item registers its four-item menu; labels are cleaned; accelerator follows the shortcut',
+  async run({ driver, profile }) {
+    const app = await driver.open(profile);
+    try {
+      const item = await trayWatcher.itemOf(await programPid(profile));
+      let menu = await trayMenu(item);
+      assertEqual(labelsOf(menu), ['Quick Add', 'Show App', 'Hide', 'Quit'], 'default labels');
+      assertEqual(menu[0].shortcut, 'Control+Shift+n', 'Quick Add accelerator');
+
+      const labels = {
+        quickAdd: '  Neu  ',
+        showApp: ' \t ',
+        hide: 'Ver\tstecken',
+        quit: 'x'.repeat(60),
+      };
+      assertEqual(await app.invoke('app_set_tray_labels', { labels }), { ok: null }, 'set labels');
+      menu = await waitFor(async () => {
+        const now = await trayMenu(item);
+        return now[0].label === 'Neu' ? now : undefined;
+      }, 'the new labels');
+      assertEqual(labelsOf(menu), ['Neu', 'Show App', 'Hide', 'x'.repeat(48)], 'cleaned labels');
+
+      const off = await app.invoke('app_set_quick_add_shortcut', { choice: 'off' });
+      assertEqual(off.ok && off.ok.registered, false, 'off is not registered');
+      await waitFor(async () => (await trayMenu(item))[0].shortcut === null, 'no accelerator');
+      const on = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+f9' });
+      assertEqual(on.ok && on.ok.message, 'Ctrl+Shift+F9 opens Quick Add from any app.', 'F9');
+      await waitFor(
+        async () => (await trayMenu(item))[0].shortcut === 'Control+Shift+F9',
+        'the F9 accelerator',
+      );
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const shortcutShowsHiddenWindow = {
+  name: 'Quick Add shortcut and tray item show the hidden window; the request is served once',
+  async run({ driver, profile, shot }) {
+    const app = await driver.open(profile);
+    try {
+      const item = await trayWatcher.itemOf(await programPid(profile));
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'nothing yet');
+      assertEqual(await app.invoke('app_close_window'), { ok: null }, 'close');
+      assertEqual(await app.invoke('app_window_visible'), { ok: false }, 'hidden');
+      await xdotool('key', 'ctrl+shift+n');
+      await waitFor(
+        async () => (await app.invoke('app_window_visible')).ok === true,
+        'the window to show',
+      );
+      await mainWindowId();
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: true }, 'first');
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'second');
+
+      // The tray's own Quick Add item does the same.
+      const hideId = (await trayMenu(item))[2].id;
+      await clickTrayItem(item, hideId);
+      await waitFor(async () => (await app.invoke('app_window_visible')).ok === false, 'Hide');
+      await clickTrayItem(item, (await trayMenu(item))[0].id);
+      await waitFor(async () => (await app.invoke('app_window_visible')).ok === true, 'Quick Add');
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: true }, 'tray request');
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const heldShortcut = {
+  name: 'a tray shortcut held by another program is reported as not registered',
+  async run({ driver, profile }) {
+    const holder = spawn('python3', [path.join(ROOT, 'e2e', 'tools', 'hold_key.py'), 'n'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    await new Promise((resolve) => holder.stdout.once('data', resolve));
+    let app;
+    try {
+      app = await driver.open(profile);
+      const state = await app.invoke('app_quick_add_shortcut_state');
+      assertEqual(state.ok.registered, false, 'registered');
+      assert(
+        state.ok.message.startsWith('Another app already owns Ctrl+Shift+N'),
+        state.ok.message,
+      );
+      const log = readFileSync(profile.file('data', IDENTIFIER, 'logs', 'app.log'), 'utf8');
+      assert(
+        /WARN Could not register ctrl\+shift\+n Quick Add shortcut: another program already holds Ctrl\+Shift\+N/.test(
+          log,
+        ),
+        `no WARN line in app.log: ${log}`,
+      );
+      const item = await trayWatcher.itemOf(await programPid(profile));
+      assertEqual((await trayMenu(item))[0].shortcut, null, 'no accelerator text');
+
+      // Once the other program lets go, choosing the shortcut again registers it.
+      holder.kill('SIGTERM');
+      await sleep(300);
+      const again = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+n' });
+      assertEqual(again.ok.registered, true, 'registered after retry');
+    } finally {
+      holder.kill('SIGTERM');
+      if (app) await app.close();
+    }
+  },
+};
+
+const trayQuitWatchdog = {
+  name: 'tray Quit with a page that never answers exits 0 after the 4 s watchdog',
+  async run({ driver, profile }) {
+    const app = await driver.open(profile);
+    try {
+      const pid = await programPid(profile);
+      const item = await trayWatcher.itemOf(pid);
+      const quitId = (await trayMenu(item))[3].id;
+      // The page stops answering anything.
+      await app.eval('setTimeout(() => { for (;;) {} }, 50)');
+      await sleep(200);
+      const started = Date.now();
+      await clickTrayItem(item, quitId);
+      await sleep(500);
+      await clickTrayItem(item, quitId); // a second Quit changes nothing
+      const { code } = await waitFor(
+        () => (profile.exitCode(pid) === undefined ? undefined : { code: profile.exitCode(pid) }),
+        'the program to end',
+        10000,
+      );
+      const took = Date.now() - started;
+      assertEqual(code, 0, 'exit code');
+      assert(took >= 3800 && took < 7000, `ended after ${took} ms`);
+      assert(
+        existsSync(profile.file('config', IDENTIFIER, 'window-state.json')),
+        'window-state.json written',
+      );
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const noTrayHost = {
+  name: 'without a tray host a close request minimizes instead of hiding',
+  async run({ driver, profile }) {
+    await trayWatcher.stop();
+    let app;
+    try {
+      app = await driver.open(profile);
+      const id = await mainWindowId();
+      await closeWindow(id);
+      await sleep(500);
+      assertEqual(await app.invoke('app_window_visible'), { ok: true }, 'still reachable');
+      assertEqual(await app.invoke('app_close_window'), { ok: null }, 'page close');
+      assertEqual(await app.invoke('app_window_visible'), { ok: true }, 'still reachable');
+    } finally {
+      if (app) await app.close();
+      await trayWatcher.start();
+    }
+  },
+};
+
+export const trayScenarios = [
+  menuAndLabels,
+  shortcutShowsHiddenWindow,
+  heldShortcut,
+  trayQuitWatchdog,
+  noTrayHost,
+];
