@@ -125,3 +125,17 @@ export async function clickTrayItem(item, id) {
     '0',
   );
 }
+
+// What a tray host sends when the icon itself is activated (middle click).
+export async function activateTrayIcon(item) {
+  await gdbus(
+    '--dest',
+    item.name,
+    '--object-path',
+    item.path,
+    '--method',
+    'org.kde.StatusNotifierItem.SecondaryActivate',
+    '0',
+    '0',
+  );
+}

@@ -12,7 +12,7 @@ import {
   waitFor,
   xdotool,
 } from '../harness.js';
-import { clickTrayItem, trayMenu, trayWatcher } from '../tray.js';
+import { activateTrayIcon, clickTrayItem, trayMenu, trayWatcher } from '../tray.js';
 
 const IDENTIFIER = 'raz.adedidirazo.ziro';
 
@@ -85,6 +85,12 @@ const shortcutShowsHiddenWindow = {
       await clickTrayItem(item, (await trayMenu(item))[0].id);
       await waitFor(async () => (await app.invoke('app_window_visible')).ok === true, 'Quick Add');
       assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: true }, 'tray request');
+
+      // Activating the icon shows the window without a Quick Add request.
+      assertEqual(await app.invoke('app_close_window'), { ok: null }, 'close again');
+      await activateTrayIcon(item);
+      await waitFor(async () => (await app.invoke('app_window_visible')).ok === true, 'icon');
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'no request');
       await shot();
     } finally {
       await app.close();
