@@ -16,7 +16,7 @@ using nlohmann::json;
 struct LaunchAtLoginTest : ::testing::Test {
   AutostartTarget target() const {
     return {dir.path() / "autostart" / "raz.adedidirazo.ziro.desktop",
-            dir.path() / "My Apps" / "100% \"q\" $x" / "quillmark-ai"};
+            dir.path() / "My Apps" / "100% \"q\" $x `y` back\\slash" / "quillmark-ai"};
   }
   bool enabled() {
     auto state = launch_at_login_state(target());
@@ -32,9 +32,13 @@ TEST_F(LaunchAtLoginTest, EnableAndDisableRoundTrip) {
   EXPECT_TRUE(enabled());
   const std::string text = test::read_file(target().entry);
   EXPECT_NE(text.find("Exec=\"" + (dir.path() / "My Apps").string() +
-                      "/100%% \\\\\"q\\\\\" \\\\$x/quillmark-ai\"\n"),
+                      "/100%% \\\\\"q\\\\\" \\\\$x \\\\`y\\\\` back\\\\\\\\slash/quillmark-ai\"\n"),
             std::string::npos)
       << text;
+  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
+    const std::string check = "desktop-file-validate '" + target().entry.string() + "'";
+    EXPECT_EQ(std::system(check.c_str()), 0) << text;
+  }
   ASSERT_TRUE(set_launch_at_login(target(), true));  // again: still one entry, still on
   EXPECT_TRUE(enabled());
   ASSERT_TRUE(set_launch_at_login(target(), false));
