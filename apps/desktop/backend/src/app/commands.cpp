@@ -13,6 +13,9 @@ CommandTable build_command_table() {
   add_startup_commands(table);
   add_notification_commands(table);
   add_window_commands(table);
+  add_vault_trash_commands(table);
+  add_vault_backup_commands(table);
+  add_vault_watch_commands(table);
   return table;
 }
 

@@ -14,5 +14,8 @@ void add_quick_add_commands(CommandTable& table);
 void add_startup_commands(CommandTable& table);
 void add_notification_commands(CommandTable& table);
 void add_window_commands(CommandTable& table);
+void add_vault_trash_commands(CommandTable& table);
+void add_vault_backup_commands(CommandTable& table);
+void add_vault_watch_commands(CommandTable& table);
 
 }  // namespace qm

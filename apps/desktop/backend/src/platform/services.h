@@ -7,6 +7,7 @@
 #include "platform/main_window.h"
 #include "platform/notifier.h"
 #include "platform/opener.h"
+#include "platform/save_dialog.h"
 #include "platform/tray.h"
 
 namespace qm::platform {
@@ -25,6 +26,7 @@ struct Services {
   TrayFactory make_tray;
   // The program's window; null when there is none (headless, or before it is created).
   std::shared_ptr<MainWindow> main_window;
+  std::shared_ptr<SaveDialog> save_dialog;
 };
 
 // Services that work without a window (used by the headless harness and the program).

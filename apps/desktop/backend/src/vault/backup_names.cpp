@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "util/utf8.h"
+#include "util/utf8_lossy.h"
 
 namespace qm {
 
@@ -33,30 +34,10 @@ char32_t next_scalar(std::string_view text, std::size_t& i) {
   return value;
 }
 
-std::string replace_invalid(std::string_view text) {
-  if (utf8::is_valid(text)) return std::string(text);
-  // Keep the valid runs; each malformed byte becomes U+FFFD.
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = 1;
-    for (; n <= 4 && i + n <= text.size(); ++n) {
-      if (utf8::is_valid(text.substr(i, n))) break;
-    }
-    if (n <= 4 && i + n <= text.size()) {
-      out.append(text.substr(i, n));
-      i += n;
-    } else {
-      utf8::append_scalar(out, U'\uFFFD');
-      ++i;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string backup_folder_slug(std::string_view last_component) {
-  const std::string text = replace_invalid(last_component);
+  const std::string text = utf8::to_valid(last_component);
   std::string slug;
   std::size_t taken = 0;
   for (std::size_t i = 0; i < text.size() && taken < kSlugLength; ++taken) {

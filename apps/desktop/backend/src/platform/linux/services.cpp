@@ -1,7 +1,8 @@
+#include "platform/services.h"
 #include "platform/linux/gdbus_notifier.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/headless_folder_picker.h"
-#include "platform/services.h"
+#include "platform/linux/headless_save_dialog.h"
 
 namespace qm::platform {
 
@@ -11,6 +12,7 @@ Services make_linux_services() {
   // The GUI program puts its window's picker in place of this one.
   services.folder_picker = std::make_shared<HeadlessFolderPicker>();
   services.notifier = std::make_shared<GDBusNotifier>();
+  services.save_dialog = std::make_shared<HeadlessSaveDialog>();
   return services;
 }
 
