@@ -74,6 +74,10 @@ gboolean show_dialog(gpointer data) {
 }  // namespace
 
 Answer GtkSaveDialog::choose_save_path(const SaveDialogRequest& request) {
+  // Waiting on the UI thread for a dialog that the UI thread must show would never end.
+  if (g_main_context_is_owner(g_main_context_default())) {
+    return fail("show the save dialog: it cannot be shown from the UI thread");
+  }
   auto* pending = new Pending{request, parent_, {}};
   std::future<Answer> answer = pending->answer.get_future();
   g_main_context_invoke(nullptr, show_dialog, pending);  // owned by on_response from here
