@@ -11,6 +11,7 @@
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/gtk_folder_picker.h"
 #include "platform/linux/gui/gtk_main_window.h"
+#include "platform/linux/gui/gtk_save_dialog.h"
 #include "platform/linux/gui/page_bridge.h"
 #include "platform/linux/gui/tray_services.h"
 
@@ -59,8 +60,11 @@ class GtkShell final : public DesktopShell {
   std::shared_ptr<MainWindow> main_window() override { return window_; }
 
   void add_desktop_services(Services& services) override {
-    services.folder_picker = std::make_shared<GtkFolderPicker>(
-        [this] { return gtk_window_ != nullptr ? GTK_WINDOW(gtk_window_) : nullptr; });
+    auto main_gtk_window = [this] {
+      return gtk_window_ != nullptr ? GTK_WINDOW(gtk_window_) : nullptr;
+    };
+    services.folder_picker = std::make_shared<GtkFolderPicker>(main_gtk_window);
+    services.save_dialog = std::make_shared<GtkSaveDialog>(main_gtk_window);
     provide_tray_services(services, config_.identity.identifier);
   }
 
