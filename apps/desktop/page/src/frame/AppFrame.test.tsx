@@ -1,0 +1,86 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../AppRoot';
+
+describe('AppFrame', () => {
+  afterEach(() => {
+    cleanup();
+    localStorage.clear();
+  });
+
+  it('lays out the shell, title bar, view bar, announcer and workspace', async () => {
+    localStorage.setItem(
+      'quillmark-ai-next.appSettings',
+      JSON.stringify({ theme: 'light', textSize: 'large', matrixOpacity: 0.8 }),
+    );
+    const { container } = render(<AppRoot />);
+    await act(async () => undefined);
+    const shell = container.querySelector('main.desktop-shell') as HTMLElement;
+    expect(shell.dataset.theme).toBe('light');
+    expect(shell.style.getPropertyValue('--matrix-opacity')).toBe('0.8');
+    expect(shell.style.getPropertyValue('--text-scale')).toBe('1.15');
+    const frame = shell.querySelector(':scope > section.app-frame') as HTMLElement;
+    expect(Array.from(frame.children).map((child) => child.className)).toEqual([
+      'title-bar',
+      'view-bar',
+      'sr-only',
+      'workspace',
+    ]);
+    expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Quillmark AI');
+    const buttons = frame.querySelectorAll('.title-actions button');
+    expect(Array.from(buttons).map((button) => button.id)).toEqual([
+      'settingsBtn',
+      'minimizeBtn',
+      'maximizeBtn',
+      'closeBtn',
+    ]);
+    expect(screen.getByTitle('Settings (Ctrl+,)').getAttribute('aria-label')).toBe('Open settings');
+    expect(
+      Array.from(frame.querySelectorAll('[role="tab"]')).map((tab) => tab.textContent),
+    ).toEqual(['Matrix', 'Due', 'Recurring', 'Done']);
+    expect(frame.querySelector('.workspace > .matrix-pane')).not.toBeNull();
+  });
+
+  it('reports the window buttons outside the desktop app in the error band', async () => {
+    render(<AppRoot />);
+    await act(async () => undefined);
+    await act(async () => void fireEvent.click(screen.getByLabelText('Minimize window')));
+    expect(screen.getByRole('alert').textContent).toContain(
+      'Minimize is available in the native desktop app.',
+    );
+    await act(
+      async () => void fireEvent.click(screen.getByLabelText('Hide window to system tray')),
+    );
+    expect(screen.getByRole('alert').textContent).toContain(
+      'Close is available in the native desktop app.',
+    );
+    expect(screen.getByRole('alert').textContent).not.toContain('Minimize');
+  });
+
+  it('clears the search with Escape without reaching the window keys, and Ctrl+F finds it', async () => {
+    render(<AppRoot />);
+    await act(async () => undefined);
+    const search = screen.getByLabelText('Search tasks') as HTMLInputElement;
+    act(() => void fireEvent.keyDown(window, { key: 'f', ctrlKey: true }));
+    expect(document.activeElement).toBe(search);
+    fireEvent.change(search, { target: { value: '#work' } });
+    expect(document.querySelector('.view-search-count')?.textContent).toBe('0 of 0');
+    let reachedWindow = false;
+    const spy = () => (reachedWindow = true);
+    window.addEventListener('keydown', spy);
+    fireEvent.keyDown(search, { key: 'Escape' });
+    window.removeEventListener('keydown', spy);
+    expect(search.value).toBe('');
+    expect(reachedWindow).toBe(false);
+    expect(document.activeElement).not.toBe(search);
+    expect(document.querySelector('.view-search-count')?.textContent).toBe('');
+  });
+
+  it('switches views with the tabs', async () => {
+    render(<AppRoot />);
+    await act(async () => undefined);
+    fireEvent.click(screen.getByRole('tab', { name: 'Done' }));
+    expect(screen.getByRole('tab', { name: 'Done' }).getAttribute('aria-selected')).toBe('true');
+    expect(screen.getByRole('tab', { name: 'Matrix' }).getAttribute('aria-selected')).toBe('false');
+  });
+});

@@ -1,0 +1,310 @@
+import { mergeMatrixProfiles, type MatrixProfile, type Task } from '@quillmark/core';
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
+import { errorText } from '../errors/errorText';
+import { ErrorBand } from '../errors/ErrorBand';
+import { isOnboardingDone } from '../settings/appSettings';
+import { textScale } from '../settings/textSizes';
+import { resolveTheme } from '../settings/themes';
+import type { AppSettingsState } from '../settings/useAppSettings';
+import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
+import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
+import { discardConflictCopy, keepConflictCopy, restoreFromTrash } from '../store/storeClient';
+import type { SessionMatrices } from '../store/storeSession';
+import { useStoreSession } from '../store/useStoreSession';
+import type { Translator } from '../texts/translator';
+import { CompletionToast } from './CompletionToast';
+import type { ContextMenuState } from './contextMenuState';
+import type { MenuAction, MenuEntry } from './contextMenuEntries';
+import { DialogHost } from './DialogHost';
+import { frameDialogs } from './frameDialogs';
+import type { FrameView } from './frameViews';
+import { HistoryActions } from './HistoryActions';
+import { inertHistory } from './inertHistory';
+import { LiveAnnouncer } from './LiveAnnouncer';
+import { MatrixSelector } from './MatrixSelector';
+import { TaskContextMenu } from './TaskContextMenu';
+import { TitleBar } from './TitleBar';
+import { useAnnouncer } from './useAnnouncer';
+import { useAutoBackup } from './useAutoBackup';
+import { useCompletionToast } from './useCompletionToast';
+import { useDialogQueue } from './useDialogQueue';
+import { useQuickAddRequests } from './useQuickAddRequests';
+import { useQuickAddShortcut } from './useQuickAddShortcut';
+import { useQuitHandler } from './useQuitHandler';
+import { useStableCallback } from './useStableCallback';
+import { useSuppressedContextMenu } from './useSuppressedContextMenu';
+import { useToday } from './useToday';
+import { useTrayLabels } from './useTrayLabels';
+import { useWindowShortcuts } from './useWindowShortcuts';
+import {
+  activeMatrixOf,
+  computeViewContents,
+  filterViewContents,
+  searchCounts,
+} from './viewContents';
+import { ViewBar } from './ViewBar';
+import { ViewSearch } from './ViewSearch';
+import { ViewTabs } from './ViewTabs';
+
+export interface AppFrameProps {
+  settings: AppSettingsState;
+  translator: Translator;
+}
+
+// The application frame: page-wide interface state, layout and the wiring of everything else.
+export function AppFrame({ settings, translator }: AppFrameProps) {
+  const { t } = translator;
+  const { appSettings, updateAppSettings } = settings;
+  const settingsRef = useRef(appSettings);
+  settingsRef.current = appSettings;
+
+  const matrices = useMemo<SessionMatrices>(
+    () => ({
+      profiles: () => settingsRef.current.matrixProfiles,
+      setProfiles: (profiles) => updateAppSettings({ matrixProfiles: profiles }),
+      merge: (profiles) => mergeMatrixProfiles(profiles),
+    }),
+    [updateAppSettings],
+  );
+  const { session, state: store } = useStoreSession({ history: inertHistory, matrices });
+
+  const [view, setView] = useState<FrameView>('matrix');
+  const dialogs = useDialogQueue();
+  const { dialog, currentDialog, openDialog, queueDialog, closeDialog } = dialogs;
+  const [, setInlineAddQuadrant] = useState<number | null>(null);
+  const [, setEditingTaskId] = useState<string | null>(null);
+  const [, setExpandedNotes] = useState<ReadonlySet<string>>(() => new Set());
+  const [contextMenu, setContextMenu] = useState<ContextMenuState | null>(null);
+  const [searchQuery, setSearchQuery] = useState('');
+  const [loaded, setLoaded] = useState(false);
+  const today = useToday();
+  const { message, announce } = useAnnouncer();
+  const { completionToast } = useCompletionToast();
+  const searchRef = useRef<HTMLInputElement | null>(null);
+  const prefersDark = useSystemDarkScheme();
+
+  void announce;
+
+  // First folder opening, once.
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current) return undefined;
+    started.current = true;
+    let alive = true;
+    void session.startUp(
+      () => alive,
+      () => setLoaded(true),
+    );
+    return () => {
+      alive = false;
+    };
+  }, [session]);
+
+  useTrayLabels(translator);
+  useSuppressedContextMenu();
+
+  const profiles: MatrixProfile[] = useMemo(
+    () => mergeMatrixProfiles(appSettings.matrixProfiles, store.tasks),
+    [appSettings.matrixProfiles, store.tasks],
+  );
+  const activeMatrix = activeMatrixOf(appSettings.activeMatrixId, profiles);
+  const allContents = useMemo(
+    () => computeViewContents(store.tasks, activeMatrix, new Date()),
+    // `today` is an input: the lists move on when the date does.
+    [store.tasks, activeMatrix, today],
+  );
+  const shownContents = useMemo(
+    () => filterViewContents(allContents, searchQuery),
+    [allContents, searchQuery],
+  );
+  const counts = useMemo(
+    () => searchCounts(allContents, shownContents, view, searchQuery),
+    [allContents, shownContents, view, searchQuery],
+  );
+  void shownContents;
+
+  const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
+
+  const quit = useQuitHandler((limitMs) => session.settle(limitMs));
+  const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
+  const autoBackup = useAutoBackup(
+    store.root,
+    appSettings.autoBackup,
+    (step) => session.queueStoreChange(step),
+    session.addError,
+  );
+  void quickAddShortcut;
+  void autoBackup;
+
+  const closeTransient = useCallback(() => {
+    setContextMenu(null);
+    setInlineAddQuadrant(null);
+    setEditingTaskId(null);
+  }, []);
+
+  const openQuickAdd = useStableCallback(() => {
+    const shown = currentDialog();
+    if (shown?.type === 'quickCapture') return;
+    if (shown === null) {
+      setView('matrix');
+      closeTransient();
+    }
+    queueDialog({ type: 'quickCapture' });
+  });
+  useQuickAddRequests(openQuickAdd);
+
+  useWindowShortcuts(
+    {
+      quit: () => void quit(),
+      openSettings: () => openDialog({ type: 'settings' }),
+      newTask: () => {
+        setView('matrix');
+        setContextMenu(null);
+        setInlineAddQuadrant(1);
+      },
+      focusSearch: () => {
+        searchRef.current?.focus();
+        searchRef.current?.select();
+      },
+      undo: () => undefined,
+      redo: () => undefined,
+      escape: closeTransient,
+    },
+    () => currentDialog() !== null,
+  );
+
+  // A click anywhere closes the task menu.
+  useEffect(() => {
+    const onClick = () => setContextMenu(null);
+    window.addEventListener('click', onClick);
+    return () => window.removeEventListener('click', onClick);
+  }, []);
+
+  // First run: the welcome tour, once, when the folder turned out empty.
+  const welcomed = useRef(false);
+  useEffect(() => {
+    if (welcomed.current || !loaded || dialog !== null) return;
+    if (isOnboardingDone(appSettings) || store.tasks.length > 0) return;
+    welcomed.current = true;
+    openDialog({ type: 'welcome', source: 'firstRun' });
+  }, [loaded, dialog, appSettings, store.tasks.length, openDialog]);
+
+  const renderers = frameDialogs({
+    root: store.root,
+    tasks: store.tasks,
+    close: closeDialog,
+    restoreTrashItem: (item) =>
+      session.runStoreChange((_tasks, _prev, root) => restoreFromTrash(root, item)),
+    keepCopy: (item) =>
+      session.runStoreChange((_tasks, _prev, root) => keepConflictCopy(root, item)),
+    discardCopy: (item) => session.queueStoreChange(() => discardConflictCopy(store.root, item)),
+  });
+
+  // A request whose dialog is not part of this build closes at once, so it never blocks keys.
+  useEffect(() => {
+    if (dialog !== null && renderers[dialog.type] === undefined) closeDialog();
+  });
+
+  const onMenuAction = (action: MenuAction, entry: Extract<MenuEntry, { kind: 'item' }>) => {
+    const menu = contextMenu;
+    if (!menu) return;
+    const task: Task = menu.task;
+    setContextMenu(null);
+    switch (action) {
+      case 'edit':
+        setEditingTaskId(task.id);
+        break;
+      case 'notes':
+        setExpandedNotes((current) => toggled(current, task.id));
+        break;
+      case 'schedule':
+        openDialog({ type: 'schedule', task });
+        break;
+      case 'tagsPriority':
+        openDialog({ type: 'tagsPriority', task });
+        break;
+      case 'openFile':
+        openTaskInEditor(store.root, task).then(
+          (done) => done || replaceErrors(t('menu.openFileUnavailable')),
+          (error: unknown) => replaceErrors(errorText(error, String(error))),
+        );
+        break;
+      case 'reveal':
+        revealTaskFile(store.root, task).then(
+          (done) => done || replaceErrors(t('menu.showInFolderUnavailable')),
+          (error: unknown) => replaceErrors(errorText(error, String(error))),
+        );
+        break;
+      default:
+        void entry;
+    }
+  };
+
+  const theme = resolveTheme(appSettings.theme, prefersDark);
+  const shellStyle = {
+    '--matrix-opacity': appSettings.matrixOpacity,
+    '--text-scale': textScale(appSettings.textSize),
+  } as CSSProperties;
+
+  return (
+    <main className="desktop-shell" data-theme={theme} style={shellStyle}>
+      <section className="app-frame">
+        <TitleBar onOpenSettings={() => openDialog({ type: 'settings' })} onError={replaceErrors} />
+        <ViewBar
+          selector={
+            <MatrixSelector
+              profiles={profiles}
+              activeId={activeMatrix}
+              onSelect={(id) => updateAppSettings({ activeMatrixId: id })}
+              onAdd={() => openDialog({ type: 'addMatrix' })}
+            />
+          }
+          tabs={<ViewTabs view={view} onChange={setView} />}
+          search={
+            <ViewSearch
+              query={searchQuery}
+              onQueryChange={setSearchQuery}
+              counts={counts}
+              inputRef={searchRef}
+            />
+          }
+          history={
+            <HistoryActions
+              canUndo={false}
+              canRedo={false}
+              onUndo={() => undefined}
+              onRedo={() => undefined}
+            />
+          }
+        />
+        <LiveAnnouncer message={message} />
+        <section className="workspace">
+          <section className="matrix-pane">
+            <ErrorBand
+              errors={store.errors}
+              onReviewConflicts={store.root ? () => queueDialog({ type: 'conflicts' }) : undefined}
+              onChooseFolderAgain={(path) => void session.openVaultFolder({ chooseFrom: path })}
+            />
+          </section>
+        </section>
+      </section>
+      {completionToast ? <CompletionToast nextDue={completionToast.nextDue} /> : null}
+      {contextMenu ? (
+        <TaskContextMenu
+          menu={contextMenu}
+          profiles={profiles}
+          onAction={onMenuAction}
+          onClose={() => setContextMenu(null)}
+        />
+      ) : null}
+      <DialogHost dialog={dialog} renderers={renderers} onClose={closeDialog} />
+    </main>
+  );
+}
+
+function toggled(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
+  const next = new Set(set);
+  if (next.has(id)) next.delete(id);
+  else next.add(id);
+  return next;
+}

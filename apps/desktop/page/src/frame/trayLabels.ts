@@ -1,0 +1,11 @@
+import type { TranslateFn } from '../texts/translator';
+import type { TrayLabels } from './windowCommands';
+
+export function trayLabelsFrom(t: TranslateFn): TrayLabels {
+  return {
+    quickAdd: t('tray.quickAdd'),
+    showApp: t('tray.showApp'),
+    hide: t('tray.hide'),
+    quit: t('tray.quit'),
+  };
+}
