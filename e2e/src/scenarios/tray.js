@@ -67,6 +67,8 @@ const shortcutShowsHiddenWindow = {
     try {
       const item = await trayWatcher.itemOf(await programPid(profile));
       assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'nothing yet');
+      await app.eval(`window.__quickAddEvents = 0;
+        window.__QUILLMARK_BRIDGE__.listen('quick-add-requested', () => window.__quickAddEvents++);`);
       assertEqual(await app.invoke('app_close_window'), { ok: null }, 'close');
       assertEqual(await app.invoke('app_window_visible'), { ok: false }, 'hidden');
       await xdotool('key', 'ctrl+shift+n');
@@ -75,8 +77,9 @@ const shortcutShowsHiddenWindow = {
         'the window to show',
       );
       await mainWindowId();
-      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: true }, 'first');
-      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'second');
+      // The page serves the request itself: it hears the event and consumes the flag.
+      await waitFor(() => app.eval('return window.__quickAddEvents === 1'), 'the event');
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'served');
 
       // The tray's own Quick Add item does the same.
       const hideId = (await trayMenu(item))[2].id;
@@ -84,7 +87,8 @@ const shortcutShowsHiddenWindow = {
       await waitFor(async () => (await app.invoke('app_window_visible')).ok === false, 'Hide');
       await clickTrayItem(item, (await trayMenu(item))[0].id);
       await waitFor(async () => (await app.invoke('app_window_visible')).ok === true, 'Quick Add');
-      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: true }, 'tray request');
+      await waitFor(() => app.eval('return window.__quickAddEvents === 2'), 'the tray request');
+      assertEqual(await app.invoke('app_consume_quick_add_request'), { ok: false }, 'tray served');
 
       // Activating the icon shows the window without a Quick Add request.
       assertEqual(await app.invoke('app_close_window'), { ok: null }, 'close again');
