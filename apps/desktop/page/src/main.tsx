@@ -1,3 +1,4 @@
+import './styles/index.css';
 import { bootstrap } from './bootstrap';
 
 bootstrap();

@@ -7,7 +7,6 @@ import {
   type ReactNode,
 } from 'react';
 import { CloseIcon } from '../icons/CloseIcon';
-import './ModalDialog.css';
 import { useTranslator } from '../texts/useTranslator';
 
 export interface ModalDialogProps {

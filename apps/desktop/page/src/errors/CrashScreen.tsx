@@ -3,7 +3,6 @@ import { appVersion } from '../bridge/appVersion';
 import { hideWindowToTray, minimizeWindow, startWindowDrag } from '../frame/windowCommands';
 import { useTranslator } from '../texts/useTranslator';
 import { crashRecordFromError, formatErrorReport } from './crashRecord';
-import './CrashScreen.css';
 
 export interface CrashScreenProps {
   error: unknown;

@@ -3,7 +3,6 @@ import { CloseIcon } from '../icons/CloseIcon';
 import { isCopyKeptMessage, rootNotChosenPath, showVaultMessage } from '../store/showVaultMessage';
 import { useTranslator } from '../texts/useTranslator';
 import { errorListSignature } from './errorListSignature';
-import './ErrorBand.css';
 
 export interface ErrorBandProps {
   errors: readonly string[];
