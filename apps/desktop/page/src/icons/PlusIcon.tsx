@@ -1,8 +1,9 @@
 export interface PlusIconProps {
   size?: number;
+  strokeWidth?: number;
 }
 
-export function PlusIcon({ size = 16 }: PlusIconProps) {
+export function PlusIcon({ size = 16, strokeWidth = 1.75 }: PlusIconProps) {
   return (
     <svg
       width={size}
@@ -10,7 +11,7 @@ export function PlusIcon({ size = 16 }: PlusIconProps) {
       viewBox="0 0 24 24"
       fill="none"
       stroke="currentColor"
-      strokeWidth="1.75"
+      strokeWidth={strokeWidth}
       strokeLinecap="round"
       strokeLinejoin="round"
       aria-hidden="true"

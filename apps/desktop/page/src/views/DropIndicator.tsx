@@ -1,0 +1,3 @@
+export function DropIndicator() {
+  return <div className="task-drop-indicator" aria-hidden="true" />;
+}

@@ -1,0 +1,39 @@
+import { matrixDisplayName, type MatrixProfile } from '@quillmark/core';
+import { useTranslator } from '../texts';
+
+export interface EmptyMatrixGuideProps {
+  matrix: MatrixProfile | null | undefined;
+  /** Opens the Add Task dialog for quadrant 1. */
+  onAddTask: () => void;
+  /** Opens the AI sidebar. */
+  onOpenAi: () => void;
+  /** Stores the guide as not wanted. */
+  onHide: () => void;
+}
+
+// The card over an empty matrix; the root decides when it is shown.
+export function EmptyMatrixGuide({ matrix, onAddTask, onOpenAi, onHide }: EmptyMatrixGuideProps) {
+  const { t } = useTranslator();
+  const name = matrixDisplayName(matrix, t('matrix.defaultName'));
+  return (
+    <div className="empty-guide-layer" role="region" aria-label={t('emptyGuide.label')}>
+      <div className="empty-guide-card">
+        <h2>{name === '' ? t('emptyGuide.yourMatrix') : t('emptyGuide.title', { name })}</h2>
+        <p>{t('emptyGuide.copy')}</p>
+        <div className="empty-guide-actions">
+          <button type="button" className="primary" onClick={onAddTask}>
+            {t('common.addTask')}
+          </button>
+          <button type="button" className="empty-ai-button" onClick={onOpenAi}>
+            {t('ai.classifier')}
+          </button>
+        </div>
+        <footer>
+          <button type="button" className="empty-guide-hide" onClick={onHide}>
+            {t('emptyGuide.hide')}
+          </button>
+        </footer>
+      </div>
+    </div>
+  );
+}

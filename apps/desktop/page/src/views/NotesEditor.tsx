@@ -1,0 +1,60 @@
+import type { Task } from '@quillmark/core';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useStableCallback } from '../frame/useStableCallback';
+import { useTranslator } from '../texts';
+
+export const NOTES_SAVE_DELAY_MS = 400;
+
+export interface NotesEditorProps {
+  task: Task;
+  onNotesChange: (task: Task, notes: string) => void;
+}
+
+// Notes are saved 400 ms after the last keystroke, when the field loses focus, or when the
+// editor closes; outside changes replace the text only while nothing typed is pending.
+export function NotesEditor({ task, onNotesChange }: NotesEditorProps) {
+  const { t } = useTranslator();
+  const notes = task.notes ?? '';
+  const [text, setText] = useState(notes);
+  const pending = useRef<string | null>(null);
+  const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const latestTask = useRef(task);
+  useLayoutEffect(() => {
+    latestTask.current = task;
+  });
+
+  const flush = useStableCallback(() => {
+    if (timer.current !== null) {
+      clearTimeout(timer.current);
+      timer.current = null;
+    }
+    const value = pending.current;
+    if (value === null) return;
+    pending.current = null;
+    const current = latestTask.current;
+    if (value !== (current.notes ?? '')) onNotesChange(current, value);
+  });
+
+  useEffect(() => {
+    if (pending.current === null) setText(notes);
+  }, [notes]);
+
+  useEffect(() => () => flush(), [flush]);
+
+  return (
+    <textarea
+      className="task-notes-area"
+      value={text}
+      placeholder={t('task.notesPlaceholder')}
+      aria-label={t('task.notesFor', { title: task.title })}
+      onChange={(event) => {
+        const value = event.target.value;
+        setText(value);
+        pending.current = value;
+        if (timer.current !== null) clearTimeout(timer.current);
+        timer.current = setTimeout(flush, NOTES_SAVE_DELAY_MS);
+      }}
+      onBlur={flush}
+    />
+  );
+}
