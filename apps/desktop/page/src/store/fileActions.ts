@@ -36,3 +36,10 @@ export async function openTrashFolder(root: VaultRoot | null): Promise<boolean> 
   await vaultCommands.openTrashFolder(rootPath);
   return true;
 }
+
+export async function openAutoBackupFolder(root: VaultRoot | null): Promise<boolean> {
+  const rootPath = desktopPath(root);
+  if (rootPath === null) return false;
+  await vaultCommands.openAutoBackupFolder(rootPath);
+  return true;
+}

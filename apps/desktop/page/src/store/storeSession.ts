@@ -1,4 +1,6 @@
 import type { MatrixProfile, Task } from '@quillmark/core';
+import { applyChangesInMemory, diffTaskLists } from '../history';
+import type { HistoryEntry, UndoHistory } from '../history';
 import {
   isOldAppDataVault,
   readLastVaultPath,
@@ -47,13 +49,7 @@ export interface SessionStore {
 }
 
 // The undo history as the session records into it.
-export interface SessionHistory {
-  diffTaskLists(before: Task[], after: Task[], ids?: string[]): TaskChange[];
-  recordChanges(changes: TaskChange[], options?: { mergeKey?: string }): void;
-  rebaseHistory(changes: TaskChange[]): void;
-  resetHistory(): void;
-  applyChangesInMemory(tasks: Task[], changes: TaskChange[], direction: HistoryDirection): Task[];
-}
+export type SessionHistory = Pick<UndoHistory, 'recordChanges' | 'rebaseHistory' | 'resetHistory'>;
 
 // The settings' matrix list.
 export interface SessionMatrices {
@@ -89,9 +85,7 @@ export type StoreOperation = (
   root: VaultRoot,
 ) => Promise<StoreResult | null | undefined>;
 
-export interface HistoryEntryLike {
-  changes: TaskChange[];
-}
+export type HistoryEntryLike = Pick<HistoryEntry, 'changes'>;
 
 type Listener = () => void;
 
@@ -187,7 +181,7 @@ export class StoreSession {
         if (!this.isCurrent(generation)) return undefined;
         if (!answer) return answer ?? undefined;
         if (answer.mutationApplied !== false) {
-          const changes = this.deps.history.diffTaskLists(before, answer.tasks, answer.changedIds);
+          const changes = diffTaskLists(before, answer.tasks, answer.changedIds);
           if (options.recordHistory === false) this.deps.history.rebaseHistory(changes);
           else this.deps.history.recordChanges(changes, { mergeKey: options.mergeKey });
         }
@@ -211,7 +205,7 @@ export class StoreSession {
     const before = this.state.tasks;
     const after = change(before);
     if (options.recordHistory !== false) {
-      this.deps.history.recordChanges(this.deps.history.diffTaskLists(before, after), {
+      this.deps.history.recordChanges(diffTaskLists(before, after), {
         mergeKey: options.mergeKey,
       });
     }
@@ -254,7 +248,7 @@ export class StoreSession {
     if (root === null) {
       if (isCurrent()) {
         this.update({
-          tasks: this.deps.history.applyChangesInMemory(this.state.tasks, entry.changes, direction),
+          tasks: applyChangesInMemory(this.state.tasks, entry.changes, direction),
         });
       }
       return Promise.resolve(undefined);

@@ -4,14 +4,9 @@ import type { MatrixProfile, Task } from '@quillmark/core';
 export type VaultRoot =
   { kind: 'desktop'; path: string } | { kind: 'browser'; handle: FileSystemDirectoryHandle };
 
-// One task in an undo step: snapshots before and after the change (null when absent).
-export interface TaskChange {
-  id: string;
-  before: Task | null;
-  after: Task | null;
-}
+import type { TaskChange } from '../history/historyTypes';
 
-export type HistoryDirection = 'undo' | 'redo';
+export type { HistoryDirection, TaskChange } from '../history/historyTypes';
 
 export interface SaveOutcome {
   written: boolean;

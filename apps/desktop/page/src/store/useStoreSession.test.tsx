@@ -4,11 +4,9 @@ import type { SessionHistory, SessionMatrices, SessionStore } from './storeSessi
 import { useStoreSession } from './useStoreSession';
 
 const history: SessionHistory = {
-  diffTaskLists: () => [],
   recordChanges: vi.fn(),
   rebaseHistory: vi.fn(),
   resetHistory: vi.fn(),
-  applyChangesInMemory: (tasks) => tasks,
 };
 const matrices: SessionMatrices = {
   profiles: () => [],

@@ -88,6 +88,8 @@ export const vaultCommands = {
     invoke<null>('vault_reveal_task_file', { rootPath, relativePath }),
   openFolder: (rootPath: string) => invoke<null>('vault_open_folder', { rootPath }),
   openTrashFolder: (rootPath: string) => invoke<null>('vault_open_trash_folder', { rootPath }),
+  openAutoBackupFolder: (rootPath: string) =>
+    invoke<null>('vault_open_auto_backup_folder', { rootPath }),
 };
 
 export type VaultCommands = typeof vaultCommands;

@@ -1,0 +1,92 @@
+import { nextPosition, normalizeTask, textOf, type Task } from '@quillmark/core';
+import type { StoreResult } from '../store/storeTypes';
+import type { ActionEnv } from './actionEnv';
+import { quadrantText } from './actionTexts';
+import { runTaskChange } from './runTaskChange';
+import { taskFromInput, type NewTaskFields } from './taskFromInput';
+import { clockOf, storeOps } from './taskStoreOps';
+import type { SortedItem, TaskInput } from './taskInput';
+import { wasApplied } from './wasApplied';
+
+// Whole tasks for the fields, in order, each after the tasks before it.
+function placedTasks(tasks: Task[], fields: NewTaskFields[], clock: () => number): Task[] {
+  const placed: Task[] = [];
+  for (const field of fields) {
+    const position = nextPosition([...tasks, ...placed], field.quadrant, field.matrixId);
+    placed.push(normalizeTask({ ...field, position }, clock));
+  }
+  return placed;
+}
+
+// Adding one task, several at once, the sorted items of the AI review, and the examples.
+export function makeAddActions(env: ActionEnv) {
+  const addOneTask = async (input: TaskInput): Promise<StoreResult | undefined> => {
+    const context = env.context();
+    const fields = taskFromInput(input, context.activeMatrixId);
+    if (!fields) return undefined;
+    const clock = clockOf(context);
+    const ops = storeOps(context);
+    const { result, withFolder } = await runTaskChange(context, {
+      folder: (tasks, prev, root) => {
+        const position = nextPosition(tasks, fields.quadrant, fields.matrixId);
+        return ops.addTask(root, { ...fields, position }, clock, prev);
+      },
+      memory: (tasks) => [...tasks, ...placedTasks(tasks, [fields], clock)],
+    });
+    if (wasApplied(result, withFolder)) {
+      const { t } = env.context();
+      const quadrant = quadrantText(t, fields.quadrant, 'announce.theMatrix');
+      env.context().announce(t('announce.added', { title: fields.title, quadrant }));
+    }
+    return result;
+  };
+
+  const addTasks = async (inputs: TaskInput[]): Promise<StoreResult | undefined> => {
+    const context = env.context();
+    const fields = inputs
+      .map((input) => taskFromInput(input, context.activeMatrixId))
+      .filter((field): field is NewTaskFields => field !== null);
+    if (fields.length === 0) return undefined;
+    const clock = clockOf(context);
+    const ops = storeOps(context);
+    const { result, withFolder } = await runTaskChange(context, {
+      folder: (tasks, prev, root) => ops.saveTasks(root, placedTasks(tasks, fields, clock), prev),
+      memory: (tasks) => [...tasks, ...placedTasks(tasks, fields, clock)],
+    });
+    if (wasApplied(result, withFolder)) {
+      const { t, announce } = env.context();
+      announce(t('announce.addedCount', { count: fields.length }));
+    }
+    return result;
+  };
+
+  const addSortedTasks = (items: SortedItem[]): Promise<StoreResult | undefined> => {
+    const inputs: TaskInput[] = items
+      .filter((item) => textOf(item.title).trim() !== '')
+      .map((item) => {
+        const due = textOf(item.due);
+        return {
+          title: item.title,
+          quadrant: item.quadrant,
+          due,
+          dueTime: due !== '' ? item.dueTime : '',
+          reminderEnabled: item.reminderEnabled,
+          reminderAt: item.reminderAt,
+          source: 'ai',
+          classification: { ...item, originalText: item.originalText ?? item.sourceText },
+        };
+      });
+    return addTasks(inputs);
+  };
+
+  // The tour's examples; answers how many were added.
+  const addExampleTasks = async (inputs: TaskInput[]): Promise<number> => {
+    const context = env.context();
+    const result = await addTasks(inputs);
+    return wasApplied(result, context.session.getState().root !== null) && result
+      ? inputs.length
+      : 0;
+  };
+
+  return { addOneTask, addTasks, addSortedTasks, addExampleTasks };
+}

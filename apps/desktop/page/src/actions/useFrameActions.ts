@@ -1,0 +1,67 @@
+import { useMemo, useRef } from 'react';
+import type { ActionEnv } from './actionEnv';
+import { makeAddActions } from './addActions';
+import { makeBoardCallbacks } from './boardCallbacks';
+import { makeCompleteTask } from './completeTask';
+import { makeDeleteActions } from './deleteActions';
+import type { FrameActionContext } from './frameActionContext';
+import { makeMoveActions } from './moveActions';
+import { makeMoveTaskOnBoard } from './moveTaskOnBoard';
+import { makeUpdateActions } from './updateActions';
+import { useCompletionToast } from './useCompletionToast';
+
+function makeFrameActions(env: ActionEnv) {
+  const adding = makeAddActions(env);
+  const updating = makeUpdateActions(env);
+  const deleting = makeDeleteActions(env);
+  const moving = makeMoveActions(env, updating.updateWithAnswer);
+  const completeTask = makeCompleteTask(env);
+  const moveTaskOnBoard = makeMoveTaskOnBoard(env);
+  const board = makeBoardCallbacks(env, {
+    addOneTask: adding.addOneTask,
+    updateTask: updating.updateTask,
+  });
+  return {
+    addOneTask: adding.addOneTask,
+    addTasks: adding.addTasks,
+    addSortedTasks: adding.addSortedTasks,
+    addExampleTasks: adding.addExampleTasks,
+    updateTask: updating.updateTask,
+    updateTaskQuietly: updating.updateTaskQuietly,
+    completeTask,
+    requestDeleteTask: deleting.requestDeleteTask,
+    confirmDeleteTask: deleting.confirmDeleteTask,
+    removeTask: deleting.removeTask,
+    reopenTask: moving.reopenTask,
+    moveTaskToQuadrant: moving.moveTaskToQuadrant,
+    moveTaskToMatrix: moving.moveTaskToMatrix,
+    moveTaskOnBoard,
+    undo: () => env.context().history.undo(),
+    redo: () => env.context().history.redo(),
+    ...board,
+    onComplete: completeTask,
+    onReopen: moving.reopenTask,
+    onDelete: deleting.requestDeleteTask,
+    onReorder: moveTaskOnBoard,
+  };
+}
+
+export type FrameActions = ReturnType<typeof makeFrameActions>;
+
+// Every task and matrix action of the frame. The functions keep their identity and always
+// read the newest context handed in.
+export function useFrameActions(context: FrameActionContext): FrameActions {
+  const latest = useRef(context);
+  latest.current = context;
+  const showCompletionToast = useCompletionToast(() => latest.current.setCompletionToast);
+  const toast = useRef(showCompletionToast);
+  toast.current = showCompletionToast;
+  return useMemo(
+    () =>
+      makeFrameActions({
+        context: () => latest.current,
+        showCompletionToast: (nextDue) => toast.current(nextDue),
+      }),
+    [],
+  );
+}
