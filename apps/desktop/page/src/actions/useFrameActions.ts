@@ -4,6 +4,11 @@ import { makeAddActions } from './addActions';
 import { makeBoardCallbacks } from './boardCallbacks';
 import { makeCompleteTask } from './completeTask';
 import { makeDeleteActions } from './deleteActions';
+import { makeDialogSaves } from './dialogSaves';
+import { makeFolderActions } from './folderActions';
+import { makeMatrixActions } from './matrixActions';
+import { makeTourActions } from './tourActions';
+import { makeTrashAndCopyActions } from './trashAndCopyActions';
 import type { FrameActionContext } from './frameActionContext';
 import { makeMoveActions } from './moveActions';
 import { makeMoveTaskOnBoard } from './moveTaskOnBoard';
@@ -17,6 +22,12 @@ function makeFrameActions(env: ActionEnv) {
   const moving = makeMoveActions(env, updating.updateWithAnswer);
   const completeTask = makeCompleteTask(env);
   const moveTaskOnBoard = makeMoveTaskOnBoard(env);
+  const matrices = makeMatrixActions(env);
+  const tour = makeTourActions(env, { selectMatrix: matrices.selectMatrix });
+  const saves = makeDialogSaves(env, {
+    addOneTask: adding.addOneTask,
+    updateWithAnswer: updating.updateWithAnswer,
+  });
   const board = makeBoardCallbacks(env, {
     addOneTask: adding.addOneTask,
     updateTask: updating.updateTask,
@@ -36,6 +47,11 @@ function makeFrameActions(env: ActionEnv) {
     moveTaskToQuadrant: moving.moveTaskToQuadrant,
     moveTaskToMatrix: moving.moveTaskToMatrix,
     moveTaskOnBoard,
+    ...makeTrashAndCopyActions(env),
+    ...makeFolderActions(env),
+    ...matrices,
+    ...tour,
+    ...saves,
     undo: () => env.context().history.undo(),
     redo: () => env.context().history.redo(),
     ...board,
