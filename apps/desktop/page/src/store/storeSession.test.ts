@@ -53,20 +53,9 @@ function setup(overrides: Partial<SessionStore> = {}, storage = memoryStorage())
   const rebased: TaskChange[][] = [];
   let profiles: MatrixProfile[] = [{ id: 'general', name: 'General' } as MatrixProfile];
   const history = {
-    diffTaskLists: (before: Task[], after: Task[], ids?: string[]) => {
-      const all = ids ?? [...new Set([...before, ...after].map((t) => t.id))];
-      return all
-        .map((id) => ({
-          id,
-          before: before.find((t) => t.id === id) ?? null,
-          after: after.find((t) => t.id === id) ?? null,
-        }))
-        .filter((c) => c.before !== c.after);
-    },
     recordChanges: vi.fn((changes: TaskChange[]) => void recorded.push(changes)),
     rebaseHistory: vi.fn((changes: TaskChange[]) => void rebased.push(changes)),
     resetHistory: vi.fn(),
-    applyChangesInMemory: (tasks: Task[]) => tasks,
   };
   const deps: StoreSessionDeps = {
     store,
