@@ -1,7 +1,6 @@
 import type { FrameActionContext } from './frameActionContext';
 
-// What every action family reads: the frame's newest context, and the frame-held timers.
+// What every action family reads: the frame's newest context.
 export interface ActionEnv {
   context(): FrameActionContext;
-  showCompletionToast(nextDue: string): void;
 }

@@ -29,7 +29,7 @@ export function makeCompleteTask(env: ActionEnv) {
       folder: (tasks, prev, root) => ops.updateTask(root, build(tasks), prev),
       memory: (tasks) => replaced(tasks, build(tasks)),
     });
-    if (result && nextDue !== '') env.showCompletionToast(nextDue);
+    if (result && nextDue !== '') env.context().showCompletionToast(nextDue);
     if (wasApplied(result, withFolder)) {
       const { t, announce } = env.context();
       announce(t('announce.completed', { title: task.title }));

@@ -94,8 +94,8 @@ export interface FrameActionContext {
   openContextMenu: (menu: ContextMenuRequest) => void;
   closeContextMenu: () => void;
   showWeekReview: () => void;
-  // The completion toast: the next due date after completing a repeating task, or none.
-  setCompletionToast: (toast: { nextDue: string } | null) => void;
+  // Shows the completion toast with the next due date of a repeating task (for 6,500 ms).
+  showCompletionToast: (nextDue: string) => void;
   dismissReminderToast: () => void;
   history: Pick<UndoHistory, 'undo' | 'redo'>;
   exportTasks?: ExportTasks;

@@ -13,4 +13,3 @@ export type {
 export type { SortedItem, TaskClassification, TaskInput } from './taskInput';
 export { taskFromInput, type NewTaskFields } from './taskFromInput';
 export { wasApplied } from './wasApplied';
-export { COMPLETION_TOAST_MS } from './useCompletionToast';

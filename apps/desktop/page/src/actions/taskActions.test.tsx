@@ -104,7 +104,7 @@ describe('undo without a folder', () => {
     expect(result.current.state.tasks.map((t) => t.title)).toEqual(['Task a']);
     await act(() => result.current.actions.redo());
     expect(result.current.state.tasks.map((t) => t.title)).toEqual(['Task a', 'New']);
-    expect(result.current.announced.slice(-1)).toEqual(['Redid the change to “New”.']);
+    expect(result.current.announced.slice(-1)).toEqual(['redo 1']);
   });
 });
 

@@ -13,7 +13,6 @@ import type { FrameActionContext } from './frameActionContext';
 import { makeMoveActions } from './moveActions';
 import { makeMoveTaskOnBoard } from './moveTaskOnBoard';
 import { makeUpdateActions } from './updateActions';
-import { useCompletionToast } from './useCompletionToast';
 
 function makeFrameActions(env: ActionEnv) {
   const adding = makeAddActions(env);
@@ -69,15 +68,5 @@ export type FrameActions = ReturnType<typeof makeFrameActions>;
 export function useFrameActions(context: FrameActionContext): FrameActions {
   const latest = useRef(context);
   latest.current = context;
-  const showCompletionToast = useCompletionToast(() => latest.current.setCompletionToast);
-  const toast = useRef(showCompletionToast);
-  toast.current = showCompletionToast;
-  return useMemo(
-    () =>
-      makeFrameActions({
-        context: () => latest.current,
-        showCompletionToast: (nextDue) => toast.current(nextDue),
-      }),
-    [],
-  );
+  return useMemo(() => makeFrameActions({ context: () => latest.current }), []);
 }

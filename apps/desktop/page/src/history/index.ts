@@ -10,4 +10,4 @@ export {
   type UndoHistory,
   type RecordOptions,
 } from './useUndoHistory';
-export { historyAnnouncement, historyFailureText } from './historyTexts';
+export { historyFailureText } from './historyTexts';

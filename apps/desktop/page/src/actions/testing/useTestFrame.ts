@@ -3,7 +3,7 @@
 import { mergeMatrixProfiles, type MatrixProfile, type Quadrant, type Task } from '@quillmark/core';
 import { useRef, useState } from 'react';
 import { vi } from 'vitest';
-import { historyAnnouncement, historyFailureText, useUndoHistory } from '../../history';
+import { historyFailureText, useUndoHistory } from '../../history';
 import { storageKeys } from '../../settings/storageKeys';
 import { useAppSettings } from '../../settings/useAppSettings';
 import type { StoreSession, SessionStore } from '../../store/storeSession';
@@ -37,12 +37,18 @@ export function useTestFrame(options: TestFrameOptions = {}) {
   const [inlineAdd, setInlineAdd] = useState<Quadrant | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
   const [toast, setToast] = useState<{ nextDue: string } | null>(null);
+  const toastTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const showCompletionToast = (nextDue: string) => {
+    if (toastTimer.current !== null) clearTimeout(toastTimer.current);
+    setToast({ nextDue });
+    toastTimer.current = setTimeout(() => setToast(null), 6500);
+  };
   const history = useUndoHistory(
     (entry, direction, isCurrent) =>
       sessionRef.current!.applyHistoryChange(entry, direction, isCurrent),
     (direction, error) =>
       sessionRef.current!.setErrors([historyFailureText(direction, error, translate)]),
-    (direction, entry) => announced.push(historyAnnouncement(direction, entry, translate)),
+    (direction, entry) => void announced.push(`${direction} ${entry.changes.length}`),
     options.now,
   );
   const { session, state } = useStoreSession({
@@ -101,7 +107,7 @@ export function useTestFrame(options: TestFrameOptions = {}) {
     openContextMenu: vi.fn(),
     closeContextMenu: vi.fn(),
     showWeekReview: vi.fn(),
-    setCompletionToast: setToast,
+    showCompletionToast,
     dismissReminderToast: vi.fn(),
     history,
     now: options.now,
