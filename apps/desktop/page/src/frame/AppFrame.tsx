@@ -1,4 +1,4 @@
-import { mergeMatrixProfiles, type MatrixProfile, type Task } from '@quillmark/core';
+import { mergeMatrixProfiles, type MatrixProfile, type Quadrant, type Task } from '@quillmark/core';
 import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
 import { errorText } from '../errors/errorText';
 import { ErrorBand } from '../errors/ErrorBand';
@@ -8,8 +8,9 @@ import { resolveTheme } from '../settings/themes';
 import type { AppSettingsState } from '../settings/useAppSettings';
 import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
 import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
-import { discardConflictCopy, keepConflictCopy, restoreFromTrash } from '../store/storeClient';
-import type { SessionMatrices } from '../store/storeSession';
+import { historyFailureText, useUndoHistory } from '../history';
+import { useFrameActions } from '../actions';
+import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
 import { CompletionToast } from './CompletionToast';
@@ -19,7 +20,7 @@ import { DialogHost } from './DialogHost';
 import { frameDialogs } from './frameDialogs';
 import type { FrameView } from './frameViews';
 import { HistoryActions } from './HistoryActions';
-import { inertHistory } from './inertHistory';
+import { historyAnnouncement } from './historyAnnouncement';
 import { LiveAnnouncer } from './LiveAnnouncer';
 import { MatrixSelector } from './MatrixSelector';
 import { TaskContextMenu } from './TaskContextMenu';
@@ -66,24 +67,31 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     }),
     [updateAppSettings],
   );
-  const { session, state: store } = useStoreSession({ history: inertHistory, matrices });
+  // The history applies its steps through the session, which records into the history.
+  const sessionRef = useRef<StoreSession | null>(null);
+  const { message, announce } = useAnnouncer();
+  const history = useUndoHistory(
+    (entry, direction, isCurrent) =>
+      sessionRef.current!.applyHistoryChange(entry, direction, isCurrent),
+    (direction, error) => sessionRef.current?.setErrors([historyFailureText(direction, error, t)]),
+    (direction, entry) => announce(historyAnnouncement(direction, entry, t)),
+  );
+  const { session, state: store } = useStoreSession({ history, matrices });
+  sessionRef.current = session;
 
   const [view, setView] = useState<FrameView>('matrix');
   const dialogs = useDialogQueue();
   const { dialog, currentDialog, openDialog, queueDialog, closeDialog } = dialogs;
-  const [, setInlineAddQuadrant] = useState<number | null>(null);
+  const [, setInlineAddQuadrant] = useState<Quadrant | null>(null);
   const [, setEditingTaskId] = useState<string | null>(null);
   const [, setExpandedNotes] = useState<ReadonlySet<string>>(() => new Set());
   const [contextMenu, setContextMenu] = useState<ContextMenuState | null>(null);
   const [searchQuery, setSearchQuery] = useState('');
   const [loaded, setLoaded] = useState(false);
   const today = useToday();
-  const { message, announce } = useAnnouncer();
-  const { completionToast } = useCompletionToast();
+  const { completionToast, showCompletionToast } = useCompletionToast();
   const searchRef = useRef<HTMLInputElement | null>(null);
   const prefersDark = useSystemDarkScheme();
-
-  void announce;
 
   // First folder opening, once.
   const started = useRef(false);
@@ -124,6 +132,34 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   void shownContents;
 
   const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
+  const [, setStorageStatus] = useState('');
+
+  const actions = useFrameActions({
+    session,
+    settings: appSettings,
+    updateSettings: updateAppSettings,
+    activeMatrixId: activeMatrix,
+    shownProfiles: profiles,
+    t,
+    announce,
+    setErrors: (errors) => session.setErrors(errors),
+    addError: session.addError,
+    openDialog,
+    closeDialog,
+    setStorageStatus,
+    setView,
+    setInlineAddQuadrant,
+    setEditingTaskId,
+    toggleNotes: (id) => setExpandedNotes((current) => toggled(current, id)),
+    setSearchQuery,
+    openContextMenu: (menu) =>
+      setContextMenu({ ...menu, anchor: menu.anchor as HTMLElement | null }),
+    closeContextMenu: () => setContextMenu(null),
+    showWeekReview: () => undefined,
+    showCompletionToast,
+    dismissReminderToast: () => undefined,
+    history,
+  });
 
   const quit = useQuitHandler((limitMs) => session.settle(limitMs));
   const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
@@ -166,8 +202,8 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         searchRef.current?.focus();
         searchRef.current?.select();
       },
-      undo: () => undefined,
-      redo: () => undefined,
+      undo: () => void actions.undo(),
+      redo: () => void actions.redo(),
       escape: closeTransient,
     },
     () => currentDialog() !== null,
@@ -193,11 +229,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     root: store.root,
     tasks: store.tasks,
     close: closeDialog,
-    restoreTrashItem: (item) =>
-      session.runStoreChange((_tasks, _prev, root) => restoreFromTrash(root, item)),
-    keepCopy: (item) =>
-      session.runStoreChange((_tasks, _prev, root) => keepConflictCopy(root, item)),
-    discardCopy: (item) => session.queueStoreChange(() => discardConflictCopy(store.root, item)),
+    restoreTrashItem: actions.restoreTrashItem,
+    keepCopy: actions.keepCopyAction,
+    discardCopy: actions.discardCopyAction,
   });
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.
@@ -211,6 +245,18 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     const task: Task = menu.task;
     setContextMenu(null);
     switch (action) {
+      case 'reopen':
+        void actions.reopenTask(task);
+        break;
+      case 'moveQuadrant':
+        if (entry.quadrant !== undefined) void actions.moveTaskToQuadrant(task, entry.quadrant);
+        break;
+      case 'moveMatrix':
+        if (entry.matrixId !== undefined) void actions.moveTaskToMatrix(task, entry.matrixId);
+        break;
+      case 'delete':
+        actions.requestDeleteTask(task);
+        break;
       case 'edit':
         setEditingTaskId(task.id);
         break;
@@ -255,7 +301,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
             <MatrixSelector
               profiles={profiles}
               activeId={activeMatrix}
-              onSelect={(id) => updateAppSettings({ activeMatrixId: id })}
+              onSelect={actions.selectMatrix}
               onAdd={() => openDialog({ type: 'addMatrix' })}
             />
           }
@@ -270,10 +316,10 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
           }
           history={
             <HistoryActions
-              canUndo={false}
-              canRedo={false}
-              onUndo={() => undefined}
-              onRedo={() => undefined}
+              canUndo={history.canUndo}
+              canRedo={history.canRedo}
+              onUndo={() => void actions.undo()}
+              onRedo={() => void actions.redo()}
             />
           }
         />
