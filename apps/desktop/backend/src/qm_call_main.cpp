@@ -2,6 +2,7 @@
 // line, in call order. Runs the program's own dispatcher and command bodies.
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <future>
 #include <iostream>
@@ -14,12 +15,28 @@
 #include "app/dispatch.h"
 #include "app/log.h"
 #include "app/thread_pool.h"
+#include "platform/save_dialog.h"
 #include "platform/services.h"
 #include "vault/granted_roots.h"
 
 namespace {
 
 using nlohmann::json;
+
+// Stands in for the save dialog when QM_CALL_SAVE_PATH is set: every request answers that
+// path, or is cancelled when it is empty, so tests can drive exports and backups.
+class FixedSaveDialog : public qm::platform::SaveDialog {
+ public:
+  explicit FixedSaveDialog(std::string path) : path_(std::move(path)) {}
+  qm::Result<std::optional<std::filesystem::path>> choose_save_path(
+      const qm::platform::SaveDialogRequest&) override {
+    if (path_.empty()) return std::optional<std::filesystem::path>();
+    return std::optional<std::filesystem::path>(path_);
+  }
+
+ private:
+  std::string path_;
+};
 
 std::string answer_line(const qm::Result<json>& answer) {
   json line = answer ? json{{"ok", *answer}} : json{{"error", answer.error()}};
@@ -36,6 +53,9 @@ int main() {
   auto* runtime = new qm::TaskRuntime();  // never destroyed: a stuck body must not block exit
   qm::AppContext app;
   app.services = qm::platform::make_linux_services();
+  if (const char* save_path = std::getenv("QM_CALL_SAVE_PATH")) {
+    app.services.save_dialog = std::make_shared<FixedSaveDialog>(save_path);
+  }
   app.runtime = runtime;
   app.post_to_ui = [](std::function<void()> job) { job(); };
   app.emit = [](std::string_view, const json&) {};

@@ -30,7 +30,12 @@ interface Pending {
   reject: (reason: unknown) => void;
 }
 
-export function startQmCallBridge(): QmCallBridge {
+export interface QmCallOptions {
+  /** Extra environment, e.g. QM_CALL_SAVE_PATH to answer the save dialog. */
+  env?: Record<string, string>;
+}
+
+export function startQmCallBridge(options: QmCallOptions = {}): QmCallBridge {
   const home = mkdtempSync(join(tmpdir(), 'qm-store-'));
   for (const dir of ['data', 'config', 'cache', 'state', 'runtime']) mkdirSync(join(home, dir));
   const child: ChildProcessWithoutNullStreams = spawn(QM_CALL_BINARY, [], {
@@ -42,6 +47,7 @@ export function startQmCallBridge(): QmCallBridge {
       XDG_CACHE_HOME: join(home, 'cache'),
       XDG_STATE_HOME: join(home, 'state'),
       XDG_RUNTIME_DIR: join(home, 'runtime'),
+      ...options.env,
     },
     stdio: ['pipe', 'pipe', 'pipe'],
   });

@@ -1,0 +1,82 @@
+import { doneTasks, doneTime, parseInstant, type Task } from '@quillmark/core';
+import { translate, type TranslateFn } from '../texts';
+
+export interface WeekReviewStats {
+  weekKey: string;
+  thisWeekCount: number;
+  priorWeekCount: number;
+  splitWeek: 'this' | 'prior';
+  /** Completed tasks of the split week in quadrants 1, 2, 3 and 4. */
+  splitCounts: [number, number, number, number];
+  insight: string;
+}
+
+const DAY_MS = 86_400_000;
+
+const weekdayFromMonday = (utcDate: Date): number => (utcDate.getUTCDay() + 6) % 7;
+
+function thursdayOf(utcDate: Date): Date {
+  return new Date(utcDate.getTime() + (3 - weekdayFromMonday(utcDate)) * DAY_MS);
+}
+
+/** The ISO week of a local calendar date, as "2025-W02"; empty for an invalid date. */
+export function isoWeekKey(date: Date = new Date()): string {
+  if (!(date instanceof Date) || Number.isNaN(date.getTime())) return '';
+  const thursday = thursdayOf(
+    new Date(Date.UTC(date.getFullYear(), date.getMonth(), date.getDate())),
+  );
+  const year = thursday.getUTCFullYear();
+  const firstThursday = thursdayOf(new Date(Date.UTC(year, 0, 4)));
+  const week = 1 + Math.round((thursday.getTime() - firstThursday.getTime()) / (7 * DAY_MS));
+  return `${year}-W${String(week).padStart(2, '0')}`;
+}
+
+function localMidnight(date: Date, dayOffset: number): number {
+  return new Date(date.getFullYear(), date.getMonth(), date.getDate() + dayOffset).getTime();
+}
+
+export function weekInReviewStats(
+  tasks: readonly Partial<Task>[],
+  now: Date = new Date(),
+  t: TranslateFn = translate,
+): WeekReviewStats {
+  const mondayOffset = -((now.getDay() + 6) % 7);
+  const start = localMidnight(now, mondayOffset);
+  const end = localMidnight(now, mondayOffset + 7);
+  const priorStart = localMidnight(now, mondayOffset - 7);
+  const thisWeek: Partial<Task>[] = [];
+  const priorWeek: Partial<Task>[] = [];
+  for (const task of doneTasks(tasks, now, null)) {
+    const moment = parseInstant(doneTime(task))?.getTime();
+    if (moment === undefined || Number.isNaN(moment)) continue;
+    if (moment >= start && moment < end) thisWeek.push(task);
+    else if (moment >= priorStart && moment < start) priorWeek.push(task);
+  }
+  const splitWeek = thisWeek.length > 0 || priorWeek.length === 0 ? 'this' : 'prior';
+  const counted = splitWeek === 'this' ? thisWeek : priorWeek;
+  const splitCounts: [number, number, number, number] = [0, 0, 0, 0];
+  for (const task of counted) {
+    const quadrant = Number(task.quadrant);
+    if (quadrant >= 1 && quadrant <= 4 && Number.isInteger(quadrant))
+      splitCounts[quadrant - 1] += 1;
+  }
+  const [urgent, important] = splitCounts;
+  const insight = urgent >= 3 && urgent >= 3 * important ? t('weekReview.insightUrgent') : '';
+  return {
+    weekKey: isoWeekKey(now),
+    thisWeekCount: thisWeek.length,
+    priorWeekCount: priorWeek.length,
+    splitWeek,
+    splitCounts,
+    insight,
+  };
+}
+
+/** Whether the card is due: something was completed and it was not dismissed this week. */
+export function shouldShowWeekReview(
+  storedWeekKey: string | null | undefined,
+  stats: WeekReviewStats,
+): boolean {
+  if (stats.thisWeekCount === 0 && stats.priorWeekCount === 0) return false;
+  return stats.weekKey !== (storedWeekKey ?? '');
+}
