@@ -1,13 +1,8 @@
-import {
-  useEffect,
-  useId,
-  useRef,
-  type KeyboardEvent as ReactKeyboardEvent,
-  type MouseEvent,
-  type ReactNode,
-} from 'react';
+import { useId, useRef, type MouseEvent, type ReactNode } from 'react';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts/useTranslator';
+import './ModalDialog.css';
+import { useModalFrame } from './useModalFrame';
 
 export interface ModalDialogProps {
   title: string;
@@ -17,10 +12,7 @@ export interface ModalDialogProps {
   closeDisabled?: boolean;
 }
 
-const focusableSelector =
-  'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex="-1"])';
-
-// The one modal frame of the page: Escape and a click on the layer close it unless busy.
+// The one modal frame of the page: the layer, the card with its title and close button.
 export function ModalDialog({
   title,
   children,
@@ -32,51 +24,7 @@ export function ModalDialog({
   const titleId = useId();
   const card = useRef<HTMLElement>(null);
   const pressStartedOnLayer = useRef(false);
-  const closeRef = useRef({ onClose, closeDisabled });
-  closeRef.current = { onClose, closeDisabled };
-
-  useEffect(() => {
-    const element = card.current;
-    if (!element) return undefined;
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const preferred = element.querySelector<HTMLElement>('[data-autofocus]');
-    (preferred ?? element).focus();
-    return () => {
-      if (previous && previous.isConnected) previous.focus();
-    };
-  }, []);
-
-  useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || closeRef.current.closeDisabled) return;
-      event.preventDefault();
-      event.stopPropagation();
-      closeRef.current.onClose();
-    };
-    window.addEventListener('keydown', onKeyDown, true);
-    return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, []);
-
-  const onCardKeyDown = (event: ReactKeyboardEvent<HTMLElement>) => {
-    if (event.key !== 'Tab' || !card.current) return;
-    const items = Array.from(card.current.querySelectorAll<HTMLElement>(focusableSelector));
-    if (items.length === 0) {
-      event.preventDefault();
-      return;
-    }
-    const first = items[0];
-    const last = items[items.length - 1];
-    if (
-      event.shiftKey &&
-      (document.activeElement === first || document.activeElement === card.current)
-    ) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
+  useModalFrame(card, onClose, closeDisabled);
 
   const onLayerMouseDown = (event: MouseEvent<HTMLDivElement>) => {
     pressStartedOnLayer.current = event.target === event.currentTarget;
@@ -88,6 +36,7 @@ export function ModalDialog({
     onClose();
   };
 
+  const closeLabel = t('common.closeTitle', { title });
   return (
     <div
       className="modal-layer"
@@ -102,7 +51,6 @@ export function ModalDialog({
         aria-modal="true"
         aria-labelledby={titleId}
         tabIndex={-1}
-        onKeyDown={onCardKeyDown}
       >
         <header>
           <h2 id={titleId}>{title}</h2>
@@ -110,8 +58,8 @@ export function ModalDialog({
             <button
               type="button"
               className="hit-target"
-              aria-label={t('common.closeTitle', { title })}
-              title={t('common.closeTitle', { title })}
+              aria-label={closeLabel}
+              title={closeLabel}
               onClick={onClose}
             >
               <CloseIcon />

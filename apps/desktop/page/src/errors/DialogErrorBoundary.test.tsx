@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pageStorage } from '../settings/pageStorage';
@@ -32,7 +32,7 @@ describe('DialogErrorBoundary', () => {
     vi.restoreAllMocks();
   });
 
-  it('shows the error message and returns to the board when closed', () => {
+  it('shows the error message and returns to the board when closed', async () => {
     render(<Root />);
     const dialog = screen.getByRole('dialog', { name: 'This window stopped working' });
     expect(dialog.textContent).toContain('dialog broke at /home/pat/x.md');
@@ -41,14 +41,14 @@ describe('DialogErrorBoundary', () => {
       message: 'dialog broke at <path>',
     });
     const close = screen.getByRole('button', { name: 'Close' });
-    expect(document.activeElement).toBe(close);
+    await waitFor(() => expect(document.activeElement).toBe(close));
     fireEvent.click(close);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getByText('board')).toBeTruthy();
 
     fireEvent.click(screen.getByText('open again'));
     expect(screen.getByRole('dialog', { name: 'This window stopped working' })).toBeTruthy();
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement ?? document, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });

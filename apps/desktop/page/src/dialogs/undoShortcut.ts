@@ -1,0 +1,2 @@
+/** How the undo shortcut is written in the dialogs' notes. */
+export const UNDO_SHORTCUT = 'Ctrl+Z';
