@@ -1,9 +1,9 @@
 import type { Task } from '@quillmark/core';
 import { useState } from 'react';
+import { shortcutLabel } from '../frame/shortcutList';
 import { useTranslator } from '../texts';
 import { CheckRow } from './CheckRow';
 import { ModalDialog } from './ModalDialog';
-import { UNDO_SHORTCUT } from './undoShortcut';
 import { useSaveAction, type SaveCallback } from './useSaveAction';
 
 export interface DeleteTaskFields {
@@ -29,7 +29,7 @@ export function DeleteTaskDialog({ task, hasTaskFolder, onSave, onClose }: Delet
       <div className="dialog-form confirm-dialog">
         <p className="dialog-subtitle">{t('deleteTask.question')}</p>
         <p className="confirm-task-title">{task.title || t('common.untitledTask')}</p>
-        <p className="confirm-note">{t(hint, { shortcut: UNDO_SHORTCUT })}</p>
+        <p className="confirm-note">{t(hint, { shortcut: shortcutLabel('Ctrl+Z', t) })}</p>
         <CheckRow
           className="confirm-option"
           label={t('deleteTask.dontAskAgain')}

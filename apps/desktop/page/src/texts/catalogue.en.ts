@@ -227,6 +227,15 @@ export const englishCatalogue: Catalogue = {
   'schedule.every': 'Every',
   'schedule.repeatInterval': 'Repeat interval',
   'schedule.clear': 'Clear',
+  'schedule.unitDay': 'day',
+  'schedule.unitDays': 'days',
+  'schedule.unitWeek': 'week',
+  'schedule.unitWeeks': 'weeks',
+  'schedule.unitMonth': 'month',
+  'schedule.unitMonths': 'months',
+  'schedule.invalidDue': 'Enter the due date as a calendar date (YYYY-MM-DD), or untick Due date.',
+  'schedule.invalidDueTime':
+    'Enter the due time as hours and minutes (HH:MM, 00:00 to 23:59), or untick Due time.',
 
   'recurrence.none': 'No repeat',
   'recurrence.daily': 'Daily',

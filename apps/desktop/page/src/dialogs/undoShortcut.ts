@@ -1,2 +1,0 @@
-/** How the undo shortcut is written in the dialogs' notes. */
-export const UNDO_SHORTCUT = 'Ctrl+Z';

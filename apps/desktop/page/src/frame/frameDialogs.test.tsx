@@ -1,0 +1,87 @@
+import type { Task } from '@quillmark/core';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { DialogHost } from './DialogHost';
+import type { DialogRequest } from './dialogRequest';
+import { frameDialogs, type FrameDialogContext } from './frameDialogs';
+
+afterEach(cleanup);
+
+const TASK = {
+  id: 't1',
+  title: 'Pay rent',
+  tags: ['home'],
+  priority: 'normal',
+  due: '',
+  dueTime: '',
+  reminderEnabled: false,
+  reminderAt: '',
+  scheduledStart: '',
+  snoozedUntil: '',
+  lastNotifiedAt: '',
+  recurrence: null,
+} as unknown as Task;
+
+function context(patch: Partial<FrameDialogContext> = {}): FrameDialogContext {
+  return {
+    root: null,
+    tasks: [],
+    close: vi.fn(),
+    restoreTrashItem: vi.fn(),
+    keepCopy: vi.fn(),
+    discardCopy: vi.fn(),
+    ...patch,
+  };
+}
+
+function show(dialog: DialogRequest, ctx: FrameDialogContext) {
+  render(<DialogHost dialog={dialog} renderers={frameDialogs(ctx)} onClose={ctx.close} />);
+}
+
+describe('frameDialogs', () => {
+  it('offers the task dialogs only when their saves are given', () => {
+    expect(Object.keys(frameDialogs(context())).sort()).toEqual(['conflicts', 'trash']);
+    const all = frameDialogs(
+      context({
+        saveNewTask: vi.fn(),
+        saveSchedule: vi.fn(),
+        saveTagsAndPriority: vi.fn(),
+        confirmDeleteTask: vi.fn(),
+        createMatrix: vi.fn(),
+      }),
+    );
+    expect(Object.keys(all).sort()).toEqual([
+      'addMatrix',
+      'addTask',
+      'conflicts',
+      'deleteTask',
+      'quickCapture',
+      'schedule',
+      'tagsPriority',
+      'trash',
+    ]);
+  });
+
+  it('hands each dialog the task of its request', async () => {
+    const confirmDeleteTask = vi.fn(async () => undefined);
+    const saveTagsAndPriority = vi.fn(async () => undefined);
+    show({ type: 'deleteTask', task: TASK }, context({ confirmDeleteTask }));
+    expect(screen.getByText('Pay rent')).toBeTruthy();
+    expect(screen.getByText('Ctrl+Z brings it back.')).toBeTruthy();
+    fireEvent.click(screen.getByRole('checkbox'));
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Delete' })));
+    expect(confirmDeleteTask).toHaveBeenCalledWith(TASK, true);
+    cleanup();
+
+    show({ type: 'tagsPriority', task: TASK }, context({ saveTagsAndPriority }));
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Save' })));
+    expect(saveTagsAndPriority).toHaveBeenCalledWith(TASK, { priority: 'normal', tags: ['home'] });
+  });
+
+  it('opens Add Task on the requested quadrant', () => {
+    show({ type: 'addTask', quadrant: 3 }, context({ saveNewTask: vi.fn() }));
+    expect(
+      screen.getByRole('dialog', { name: 'Add Task to Q3: Urgent & Not Important' }),
+    ).toBeTruthy();
+  });
+});
