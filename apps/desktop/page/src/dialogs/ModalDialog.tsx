@@ -1,7 +1,6 @@
 import { useId, useRef, type MouseEvent, type ReactNode } from 'react';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts/useTranslator';
-import './ModalDialog.css';
 import { useModalFrame } from './useModalFrame';
 
 export interface ModalDialogProps {
