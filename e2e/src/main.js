@@ -1,11 +1,18 @@
 import { runScenarios } from './harness.js';
+import { dialogScenarios } from './scenarios/dialogs.js';
 import { errorScenarios } from './scenarios/errors.js';
 import { frameScenarios } from './scenarios/frame.js';
 import { shellScenarios } from './scenarios/shell.js';
 import { trayScenarios } from './scenarios/tray.js';
 import { trayWatcher } from './tray.js';
 
-const scenarios = [...shellScenarios, ...errorScenarios, ...trayScenarios, ...frameScenarios];
+const scenarios = [
+  ...shellScenarios,
+  ...errorScenarios,
+  ...trayScenarios,
+  ...frameScenarios,
+  ...dialogScenarios,
+];
 // A tray host is present unless a scenario takes it away.
 await trayWatcher.start();
 let ok = false;

@@ -44,7 +44,7 @@ ai:
 `;
 
 // The default task folder of a profile, with one task file in it and the tour marked done.
-function seedFolder(profile) {
+export function seedFolder(profile) {
   const folder = profile.file('home', 'Documents', 'Quillmark AI');
   mkdirSync(path.join(folder, 'Tasks', 'active'), { recursive: true });
   writeFileSync(path.join(folder, 'Tasks', 'active', 'water-the-plants.md'), SEEDED);

@@ -232,6 +232,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     restoreTrashItem: actions.restoreTrashItem,
     keepCopy: actions.keepCopyAction,
     discardCopy: actions.discardCopyAction,
+    profiles,
+    saveNewTask: actions.saveNewTask,
+    saveSchedule: actions.saveSchedule,
+    saveTagsAndPriority: actions.saveTagsAndPriority,
+    confirmDeleteTask: actions.confirmDeleteTask,
+    createMatrix: actions.createMatrix,
   });
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.

@@ -1,0 +1,115 @@
+// Task dialogs on the real program: Quick Add from the global shortcut, Add Matrix.
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { By, Key } from 'selenium-webdriver';
+import { ARTIFACTS, assert, assertEqual, sleep, waitFor, xdotool } from '../harness.js';
+import { seedFolder } from './frame.js';
+
+const dialogName = (app) =>
+  app.eval(
+    `const card = document.querySelector('[role=dialog]');
+     return card ? document.getElementById(card.getAttribute('aria-labelledby')).textContent : null;`,
+  );
+
+const focusedLabel = (app) =>
+  app.eval(
+    `const e = document.activeElement;
+     return e ? (e.getAttribute('aria-label') || e.closest('label')?.textContent || e.tagName) : null;`,
+  );
+
+async function pageShot(app, name) {
+  writeFileSync(
+    path.join(ARTIFACTS, `${name}.png`),
+    Buffer.from(await app.driver.takeScreenshot(), 'base64'),
+  );
+}
+
+async function openOnFolder(driver, profile) {
+  const folder = seedFolder(profile);
+  const app = await driver.open(profile);
+  await waitFor(() => readdirSync(folder).includes('.quillmark'), 'the folder to open');
+  await sleep(300);
+  return { app, folder };
+}
+
+const quickAdd = {
+  name: 'Quick Add from the shortcut saves a task file and closes; the background is inert meanwhile',
+  async run({ driver, profile, shot }) {
+    const { app, folder } = await openOnFolder(driver, profile);
+    try {
+      await xdotool('key', 'ctrl+shift+n');
+      await waitFor(async () => (await dialogName(app)) === 'Quick Add', 'the Quick Add dialog');
+      await waitFor(async () => (await focusedLabel(app)) === 'Task', 'focus in the title');
+      assertEqual(
+        await app.eval('return document.querySelector(".view-bar").hasAttribute("inert")'),
+        true,
+        'view bar inert',
+      );
+      const title = await app.driver.findElement(By.css('.quick-capture-form input[type=text]'));
+      await title.sendKeys('Call the plumber');
+      await app.driver.findElement(By.css('button[aria-label="Q2 Schedule"]')).click();
+      await sleep(300);
+      await pageShot(app, 'dialogs-quick-add');
+      await title.sendKeys(Key.ENTER);
+      const active = path.join(folder, 'Tasks', 'active');
+      await waitFor(() => readdirSync(active).length === 2, 'the new task file');
+      const added = readdirSync(active).find((name) => name !== 'water-the-plants.md');
+      const text = readFileSync(path.join(active, added), 'utf8');
+      assert(text.includes('title: Call the plumber'), text);
+      assert(text.includes('quadrant: 2'), text);
+      await waitFor(async () => (await dialogName(app)) === null, 'the dialog to close');
+      assertEqual(
+        await app.eval('return document.querySelector(".view-bar").hasAttribute("inert")'),
+        false,
+        'view bar usable again',
+      );
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const addMatrix = {
+  name: 'Add Matrix creates a Work space from its template and writes the matrix list',
+  async run({ driver, profile, shot }) {
+    const { app, folder } = await openOnFolder(driver, profile);
+    try {
+      const opener = await app.driver.findElement(By.css('.matrix-add'));
+      await opener.click();
+      await waitFor(async () => (await dialogName(app)) === 'Add Matrix', 'the Add Matrix dialog');
+      await waitFor(async () => (await focusedLabel(app)) === 'Matrix name', 'focus in the name');
+      await app.driver.findElement(By.xpath('//fieldset//button[text()="Work"]')).click();
+      await sleep(300);
+      assertEqual(await dialogName(app), 'Add Matrix', 'still open');
+      await pageShot(app, 'dialogs-add-matrix');
+      // Tab stays inside the dialog.
+      for (let i = 0; i < 8; i += 1) {
+        await app.driver.actions().sendKeys(Key.TAB).perform();
+        assert(
+          await app.eval('return !!document.activeElement.closest("[role=dialog]")'),
+          'focus left the dialog',
+        );
+      }
+      await app.driver.findElement(By.css('.add-matrix-form button[type=submit]')).click();
+      await waitFor(async () => (await dialogName(app)) === null, 'the dialog to close');
+      const list = path.join(folder, '.quillmark', 'matrices.json');
+      await waitFor(() => readFileSync(list, 'utf8').includes('"work"'), 'the matrix list');
+      assertEqual(
+        await app.eval('return document.querySelector(".matrix-selector select").value'),
+        'work',
+        'the new matrix is shown',
+      );
+      assertEqual(
+        await app.eval('return document.activeElement === document.querySelector(".matrix-add")'),
+        true,
+        'focus back on the add button',
+      );
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const dialogScenarios = [quickAdd, addMatrix];
