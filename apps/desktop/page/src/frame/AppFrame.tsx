@@ -10,6 +10,11 @@ import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
 import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
 import { historyFailureText, useUndoHistory } from '../history';
 import { useFrameActions } from '../actions';
+import { exportTasks } from '../export/exportTasks';
+import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
+import { useReminders } from '../reminders/useReminders';
+import { useWeekReview } from '../reminders/useWeekReview';
+import { WeekReviewCard } from '../reminders/WeekReviewCard';
 import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
@@ -133,6 +138,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
 
   const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
   const [, setStorageStatus] = useState('');
+  const weekReview = useWeekReview(store.tasks, today, loaded);
 
   const actions = useFrameActions({
     session,
@@ -155,11 +161,13 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     openContextMenu: (menu) =>
       setContextMenu({ ...menu, anchor: menu.anchor as HTMLElement | null }),
     closeContextMenu: () => setContextMenu(null),
-    showWeekReview: () => undefined,
+    showWeekReview: weekReview.openWeekReview,
     showCompletionToast,
-    dismissReminderToast: () => undefined,
+    dismissReminderToast: () => reminders.dismissReminderToast(),
+    exportTasks,
     history,
   });
+  const reminders = useReminders(store.tasks, actions.updateTaskQuietly);
 
   const quit = useQuitHandler((limitMs) => session.settle(limitMs));
   const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
@@ -337,10 +345,22 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
               onReviewConflicts={store.root ? () => queueDialog({ type: 'conflicts' }) : undefined}
               onChooseFolderAgain={(path) => void session.openVaultFolder({ chooseFrom: path })}
             />
+            {weekReview.shown ? (
+              <WeekReviewCard stats={weekReview.stats} onDismiss={weekReview.dismissWeekReview} />
+            ) : null}
           </section>
         </section>
       </section>
-      {completionToast ? <CompletionToast nextDue={completionToast.nextDue} /> : null}
+      {reminders.reminderToast ? (
+        <ReminderToastNotice
+          toast={reminders.reminderToast}
+          onOpen={actions.openReminderTask}
+          onSnooze={reminders.snoozeReminderToast}
+          onDismiss={reminders.dismissReminderToast}
+        />
+      ) : completionToast ? (
+        <CompletionToast nextDue={completionToast.nextDue} />
+      ) : null}
       {contextMenu ? (
         <TaskContextMenu
           menu={contextMenu}
