@@ -84,7 +84,13 @@ export class Profile {
     for (const signal of ['SIGTERM', 'SIGKILL']) {
       const running = this.pids().filter(alive);
       if (running.length === 0) break;
-      for (const pid of running) process.kill(pid, signal);
+      for (const pid of running) {
+        try {
+          process.kill(pid, signal);
+        } catch {
+          // It ended between the check and the signal.
+        }
+      }
       const deadline = Date.now() + 2000;
       while (Date.now() < deadline && this.pids().some(alive)) await sleep(50);
     }
