@@ -94,7 +94,7 @@ describe('About tab: last error', () => {
 
   it('copies the report and says so', async () => {
     saveLastCrash(crash);
-    const writeText = vi.fn(async () => undefined);
+    const writeText = vi.fn(async (_text: string) => undefined);
     vi.stubGlobal('navigator', { ...navigator, clipboard: { writeText } });
     renderAbout();
     expect(screen.getByText('Last error: TypeError: x is undefined')).toBeTruthy();
