@@ -1,0 +1,6 @@
+export type ExamplePhase = 'idle' | 'saving' | 'added' | 'failed';
+
+export interface ExampleProgress {
+  phase: ExamplePhase;
+  added: number;
+}
