@@ -50,7 +50,7 @@ describe('About tab', () => {
 
   it('binds the empty-guide switch', () => {
     const { props } = renderAbout({ showEmptyGuide: false });
-    const toggle = screen.getByRole('switch', { name: 'Show tips on empty matrices' });
+    const toggle = screen.getByRole('checkbox', { name: 'Show tips on empty matrices' });
     expect((toggle as HTMLInputElement).checked).toBe(false);
     fireEvent.click(toggle);
     expect(props.onShowEmptyGuideChange).toHaveBeenCalledWith(true);

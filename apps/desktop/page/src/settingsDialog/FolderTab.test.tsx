@@ -89,7 +89,7 @@ describe('Task folder tab: backups', () => {
     renderFolderTab({ settings: normalizeAppSettings({ autoBackup: autoBackupOn }), autoBackup });
     const note = screen.getByText(text);
     expect(note.classList.contains('is-warning')).toBe(warning);
-    const toggle = screen.getByRole('switch', { name: 'Back up every day' }) as HTMLInputElement;
+    const toggle = screen.getByRole('checkbox', { name: 'Back up every day' }) as HTMLInputElement;
     expect(toggle.checked).toBe(autoBackupOn);
   });
 
@@ -100,7 +100,7 @@ describe('Task folder tab: backups', () => {
 
   it('stores the switch and runs the backup buttons', () => {
     const { props } = renderFolderTab();
-    fireEvent.click(screen.getByRole('switch', { name: 'Back up every day' }));
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Back up every day' }));
     expect(props.onSettingsChange).toHaveBeenCalledWith({ autoBackup: false });
     fireEvent.click(button('Back up now...'));
     expect(props.onBackupNow).toHaveBeenCalledTimes(1);
@@ -112,7 +112,7 @@ describe('Task folder tab: backups', () => {
 describe('Task folder tab: tasks', () => {
   it('stores the delete confirmation and exports in each format', () => {
     const { props } = renderFolderTab();
-    const confirm = screen.getByRole('switch', {
+    const confirm = screen.getByRole('checkbox', {
       name: 'Ask before deleting tasks',
     }) as HTMLInputElement;
     expect(confirm.checked).toBe(true);

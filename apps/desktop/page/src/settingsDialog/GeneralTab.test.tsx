@@ -20,7 +20,7 @@ describe('General tab: open at login', () => {
     const { props } = renderSettings({
       startupState: { supported: true, enabled: true, message: 'Opens when you log in.' },
     });
-    const toggle = screen.getByRole('switch', { name: 'Open at login' }) as HTMLInputElement;
+    const toggle = screen.getByRole('checkbox', { name: 'Open at login' }) as HTMLInputElement;
     expect(toggle.checked).toBe(true);
     expect(toggle.disabled).toBe(false);
     expect(toggle.getAttribute('aria-describedby')).toBeTruthy();
@@ -40,7 +40,7 @@ describe('General tab: open at login', () => {
   ])('is disabled while %s', (_, startupState, startupBusy, note) => {
     renderSettings({ startupState, startupBusy });
     expect(
-      (screen.getByRole('switch', { name: 'Open at login' }) as HTMLInputElement).disabled,
+      (screen.getByRole('checkbox', { name: 'Open at login' }) as HTMLInputElement).disabled,
     ).toBe(true);
     expect(screen.getByText(note)).toBeTruthy();
   });

@@ -33,7 +33,6 @@ export function SettingsToggleRow({
       control={
         <input
           type="checkbox"
-          role="switch"
           className="settings-switch"
           checked={checked}
           disabled={disabled}
