@@ -5,6 +5,7 @@ import { frameScenarios } from './scenarios/frame.js';
 import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
 import { trayScenarios } from './scenarios/tray.js';
+import { settingsScenarios } from './scenarios/settings.js';
 import { trayWatcher } from './tray.js';
 
 const scenarios = [
@@ -14,6 +15,7 @@ const scenarios = [
   ...frameScenarios,
   ...dialogScenarios,
   ...reminderScenarios,
+  ...settingsScenarios,
 ];
 // A tray host is present unless a scenario takes it away.
 await trayWatcher.start();

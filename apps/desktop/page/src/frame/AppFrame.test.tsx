@@ -1,8 +1,13 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../AppRoot';
 
+const doneTour = { onboardingCompleted: true, onboardingVersion: 1 };
+
 describe('AppFrame', () => {
+  beforeEach(() => {
+    localStorage.setItem('quillmark-ai-next.appSettings', JSON.stringify(doneTour));
+  });
   afterEach(() => {
     cleanup();
     localStorage.clear();
@@ -11,7 +16,7 @@ describe('AppFrame', () => {
   it('lays out the shell, title bar, view bar, announcer and workspace', async () => {
     localStorage.setItem(
       'quillmark-ai-next.appSettings',
-      JSON.stringify({ theme: 'light', textSize: 'large', matrixOpacity: 0.8 }),
+      JSON.stringify({ ...doneTour, theme: 'light', textSize: 'large', matrixOpacity: 0.8 }),
     );
     const { container } = render(<AppRoot />);
     await act(async () => undefined);
@@ -82,5 +87,33 @@ describe('AppFrame', () => {
     fireEvent.click(screen.getByRole('tab', { name: 'Done' }));
     expect(screen.getByRole('tab', { name: 'Done' }).getAttribute('aria-selected')).toBe('true');
     expect(screen.getByRole('tab', { name: 'Matrix' }).getAttribute('aria-selected')).toBe('false');
+  });
+
+  it('opens the welcome tour on a first run, and Skip marks it done', async () => {
+    localStorage.clear();
+    render(<AppRoot />);
+    await act(async () => undefined);
+    expect(screen.getByRole('dialog', { name: 'Welcome to Quillmark AI' })).toBeTruthy();
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Skip' })));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    const stored = JSON.parse(localStorage.getItem('quillmark-ai-next.appSettings') ?? '{}');
+    expect([stored.onboardingCompleted, stored.onboardingVersion]).toEqual([true, 1]);
+  });
+
+  it('opens the settings, and the notices return to its About tab', async () => {
+    render(<AppRoot />);
+    await act(async () => undefined);
+    fireEvent.click(screen.getByLabelText('Open settings'));
+    expect(screen.getByRole('dialog', { name: 'Settings' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('tab', { name: 'Appearance' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Increase window opacity' }));
+    const shell = document.querySelector('main.desktop-shell') as HTMLElement;
+    expect(shell.style.getPropertyValue('--matrix-opacity')).toBe('0.98');
+    fireEvent.click(screen.getByRole('tab', { name: 'About' }));
+    fireEvent.click(screen.getByRole('button', { name: 'View third-party notices' }));
+    expect(screen.getByRole('dialog', { name: 'Third-party notices' })).toBeTruthy();
+    await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Close' })));
+    expect(screen.getByRole('dialog', { name: 'Settings' })).toBeTruthy();
+    expect(screen.getByRole('tab', { name: 'About' }).getAttribute('aria-selected')).toBe('true');
   });
 });

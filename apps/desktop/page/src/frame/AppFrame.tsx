@@ -6,6 +6,7 @@ import { isOnboardingDone } from '../settings/appSettings';
 import { textScale } from '../settings/textSizes';
 import { resolveTheme } from '../settings/themes';
 import type { AppSettingsState } from '../settings/useAppSettings';
+import { useOpenAtLogin } from '../settings/useOpenAtLogin';
 import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
 import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
 import { historyFailureText, useUndoHistory } from '../history';
@@ -16,6 +17,7 @@ import { useReminders } from '../reminders/useReminders';
 import { useWeekReview } from '../reminders/useWeekReview';
 import { WeekReviewCard } from '../reminders/WeekReviewCard';
 import type { SessionMatrices, StoreSession } from '../store/storeSession';
+import { recentPathsForDisplay } from '../store/folderMemory';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
 import { CompletionToast } from './CompletionToast';
@@ -23,6 +25,7 @@ import type { ContextMenuState } from './contextMenuState';
 import type { MenuAction, MenuEntry } from './contextMenuEntries';
 import { DialogHost } from './DialogHost';
 import { frameDialogs } from './frameDialogs';
+import { settingsDialogs } from './settingsDialogs';
 import type { FrameView } from './frameViews';
 import { HistoryActions } from './HistoryActions';
 import { historyAnnouncement } from './historyAnnouncement';
@@ -137,7 +140,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   void shownContents;
 
   const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
-  const [, setStorageStatus] = useState('');
+  const [storageStatus, setStorageStatus] = useState('');
   const weekReview = useWeekReview(store.tasks, today, loaded);
 
   const actions = useFrameActions({
@@ -177,8 +180,10 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     (step) => session.queueStoreChange(step),
     session.addError,
   );
-  void quickAddShortcut;
-  void autoBackup;
+  const startup = useOpenAtLogin({
+    onStateChange: actions.syncOpenAtLogin,
+    onError: actions.openAtLoginFailed,
+  });
 
   const closeTransient = useCallback(() => {
     setContextMenu(null);
@@ -247,6 +252,30 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     confirmDeleteTask: actions.confirmDeleteTask,
     createMatrix: actions.createMatrix,
   });
+  Object.assign(
+    renderers,
+    settingsDialogs({
+      t,
+      session,
+      root: store.root,
+      tasks: store.tasks,
+      profiles,
+      defaultPath: store.defaultPath,
+      recentPaths: recentPathsForDisplay(
+        store.recentPaths,
+        store.root?.kind === 'desktop' ? store.root.path : '',
+      ),
+      storageStatus,
+      settings,
+      startup,
+      quickAddShortcut,
+      autoBackup,
+      actions,
+      quit: () => void quit(),
+      openDialog,
+      close: closeDialog,
+    }),
+  );
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.
   useEffect(() => {
