@@ -2,6 +2,7 @@ import { runScenarios } from './harness.js';
 import { dialogScenarios } from './scenarios/dialogs.js';
 import { errorScenarios } from './scenarios/errors.js';
 import { frameScenarios } from './scenarios/frame.js';
+import { looksScenarios } from './scenarios/looks.js';
 import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
 import { trayScenarios } from './scenarios/tray.js';
@@ -16,6 +17,7 @@ const scenarios = [
   ...dialogScenarios,
   ...reminderScenarios,
   ...settingsScenarios,
+  ...looksScenarios,
 ];
 // A tray host is present unless a scenario takes it away.
 await trayWatcher.start();

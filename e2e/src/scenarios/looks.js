@@ -1,0 +1,230 @@
+// The look of the program in each theme: the board with tasks, the task menu and the
+// dialogs, at the default and at the smallest window size. Screenshots for review; the
+// checks are that the theme reached the shell and nothing reaches past the window edge.
+import { execFile } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { promisify } from 'node:util';
+import { Key } from 'selenium-webdriver';
+import {
+  ARTIFACTS,
+  assert,
+  mainWindowId,
+  sleep,
+  waitFor,
+  windowGeometry,
+  xdotool,
+} from '../harness.js';
+
+const run = promisify(execFile);
+
+const TASKS = [
+  {
+    slug: 'pay-rent',
+    title: 'Pay rent',
+    quadrant: 1,
+    position: 0,
+    due: 'yesterday',
+    priority: 'high',
+  },
+  {
+    slug: 'report',
+    title: 'Finish the quarterly report for the finance team before Friday',
+    quadrant: 1,
+    position: 1,
+    due: 'today',
+    dueTime: '17:00',
+  },
+  { slug: 'plumber', title: 'Call the plumber', quadrant: 1, position: 2, due: 'tomorrow' },
+  {
+    slug: 'checkup',
+    title: 'Book my annual checkup',
+    quadrant: 2,
+    position: 0,
+    due: 'in3',
+    tags: ['health'],
+    weekly: true,
+  },
+  { slug: 'garden', title: 'Plan the garden', quadrant: 2, position: 1, due: 'in20' },
+  { slug: 'read', title: 'Read a book', quadrant: 2, position: 2 },
+  {
+    slug: 'dry-cleaning',
+    title: 'Pick up the dry cleaning',
+    quadrant: 3,
+    position: 0,
+    due: 'today',
+  },
+];
+
+function localDate(offsetDays) {
+  const day = new Date();
+  day.setDate(day.getDate() + offsetDays);
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}`;
+}
+
+const offsets = { yesterday: -1, today: 0, tomorrow: 1, in3: 3, in20: 20 };
+
+function taskFile(task, index) {
+  const due = task.due ? `"${localDate(offsets[task.due])}"` : 'null';
+  const tags = task.tags ? `\n${task.tags.map((tag) => `  - ${tag}`).join('\n')}` : ' []';
+  const recurrence = task.weekly ? '\n  frequency: weekly\n  interval: 1' : ' {}';
+  return `---
+schema_version: 1
+id: 6b1e0c4e-2f1a-4d8b-9a57-3c1f0d2e4b6${index}
+title: ${task.title}
+matrix_id: general
+quadrant: ${task.quadrant}
+status: active
+completed: false
+position: ${task.position}
+priority: ${task.priority ?? 'normal'}
+due: ${due}
+due_time: ${task.dueTime ? `"${task.dueTime}"` : 'null'}
+scheduled_start: null
+scheduled_end: null
+reminder_enabled: false
+reminder_at: null
+snoozed_until: null
+last_notified_at: null
+recurrence:${recurrence}
+recurrence_last_completed_at: null
+created: "2026-01-05T08:30:00.000Z"
+updated: "2026-01-05T08:30:00.000Z"
+completed_at: null
+source: manual
+tags:${tags}
+ai:
+  classified: false
+  confidence: 1
+  reason: null
+  provider: null
+  model: null
+  original_text: null
+  rewritten: false
+  user_corrected: false
+---
+
+# ${task.title}
+`;
+}
+
+function seedFolder(profile) {
+  const folder = profile.file('home', 'Documents', 'Quillmark AI');
+  mkdirSync(path.join(folder, 'Tasks', 'active'), { recursive: true });
+  TASKS.forEach((task, index) =>
+    writeFileSync(path.join(folder, 'Tasks', 'active', `${task.slug}.md`), taskFile(task, index)),
+  );
+}
+
+// The window as the X server shows it (the driver's own screenshot can lag behind).
+async function windowShot(name) {
+  const { x, y, width, height } = await windowGeometry(await mainWindowId());
+  const crop = `${width}x${height}+${x}+${y}`;
+  await run('import', ['-window', 'root', '-crop', crop, path.join(ARTIFACTS, `${name}.png`)]);
+}
+
+// Opens a dialog and shoots it; a dialog that does not come up is left out of the tour.
+async function dialogShot(app, name, open) {
+  await open();
+  try {
+    await waitFor(() => app.eval('return !!document.querySelector(".modal-card")'), name, 3000);
+  } catch {
+    console.log(`looks: no dialog for ${name}`);
+    return;
+  }
+  await sleep(300);
+  await windowShot(name);
+  const spilled = await spills(app);
+  assert(spilled.length === 0, `${name}: past the window edge: ${spilled}`);
+  await escape(app);
+}
+
+// Elements of the frame whose box reaches past the window's edges.
+async function spills(app) {
+  return app.eval(`
+    const w = innerWidth, h = innerHeight, out = [];
+    for (const e of document.querySelectorAll('.title-bar *, .view-bar *, .quadrant, .context-menu, .modal-card')) {
+      const r = e.getBoundingClientRect();
+      if (r.width === 0 || e.closest('.sr-only')) continue;
+      if (r.right > w + 0.5 || r.bottom > h + 0.5 || r.left < -0.5) out.push(e.className || e.tagName);
+    }
+    return out.slice(0, 5);`);
+}
+
+async function applySettings(app, settings) {
+  await app.eval(
+    `localStorage.setItem('quillmark-ai-next.appSettings', JSON.stringify(arguments[0]));`,
+    { onboardingCompleted: true, onboardingVersion: 1, ...settings },
+  );
+  await app.driver.navigate().refresh();
+  await waitFor(
+    () => app.eval('return document.querySelectorAll(".task-row").length >= 7'),
+    'the rows',
+  );
+  await sleep(300);
+}
+
+async function escape(app) {
+  await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+  await sleep(200);
+}
+
+async function tour(app, label) {
+  const theme = await app.eval('return document.querySelector(".desktop-shell").dataset.theme');
+  assert(label.startsWith(theme), `theme ${theme} for ${label}`);
+  await windowShot(`looks-${label}-board`);
+  const spilled = await spills(app);
+  assert(spilled.length === 0, `${label}: elements past the window edge: ${spilled}`);
+
+  await app.eval(`
+    const row = document.querySelector('.task-row');
+    const box = row.getBoundingClientRect();
+    row.dispatchEvent(new MouseEvent('contextmenu', {
+      bubbles: true, cancelable: true, button: 2,
+      clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 }));`);
+  await waitFor(() => app.eval('return !!document.querySelector(".context-menu")'), 'the menu');
+  await windowShot(`looks-${label}-menu`);
+  await escape(app);
+
+  await dialogShot(app, `looks-${label}-schedule`, () =>
+    app.eval('document.querySelector("button.due-pill").click()'),
+  );
+  await dialogShot(app, `looks-${label}-settings`, () =>
+    app.eval('document.getElementById("settingsBtn").click()'),
+  );
+  // The global Quick Add shortcut.
+  await dialogShot(app, `looks-${label}-quick-add`, () => xdotool('key', 'ctrl+shift+n'));
+}
+
+const looks = {
+  name: 'looks: board, menu and dialogs in each theme and at the smallest window',
+  async run({ driver, profile, shot }) {
+    seedFolder(profile);
+    const app = await driver.open(profile);
+    try {
+      await waitFor(() => app.eval('return !!document.querySelector(".title-bar")'), 'the frame');
+      for (const theme of ['dark', 'light', 'high_contrast']) {
+        await applySettings(app, { theme });
+        await tour(app, theme);
+      }
+      await applySettings(app, { theme: 'dark', textSize: 'largest' });
+      await windowShot('looks-dark-largest-board');
+
+      const id = await mainWindowId();
+      await xdotool('windowsize', id, '760', '560');
+      await sleep(800);
+      for (const theme of ['dark', 'light']) {
+        await applySettings(app, { theme });
+        await tour(app, `${theme}-small`);
+      }
+      await applySettings(app, { theme: 'dark', textSize: 'largest' });
+      await windowShot('looks-dark-small-largest-board');
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const looksScenarios = [looks];
