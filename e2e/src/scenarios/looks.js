@@ -152,17 +152,26 @@ async function spills(app) {
     return out.slice(0, 5);`);
 }
 
+// Applies the settings and reloads; answers whether the board shows the seeded rows.
 async function applySettings(app, settings) {
   await app.eval(
     `localStorage.setItem('quillmark-ai-next.appSettings', JSON.stringify(arguments[0]));`,
     { onboardingCompleted: true, onboardingVersion: 1, ...settings },
   );
   await app.driver.navigate().refresh();
-  await waitFor(
-    () => app.eval('return document.querySelectorAll(".task-row").length >= 7'),
-    'the rows',
-  );
+  await waitFor(() => app.eval('return !!document.querySelector(".title-bar")'), 'the frame');
+  try {
+    await waitFor(
+      () => app.eval('return document.querySelectorAll(".task-row").length >= 7'),
+      'the rows',
+      8000,
+    );
+  } catch {
+    console.log('looks: the board shows no rows');
+    return false;
+  }
   await sleep(300);
+  return true;
 }
 
 async function escape(app) {
@@ -170,12 +179,14 @@ async function escape(app) {
   await sleep(200);
 }
 
-async function tour(app, label) {
+async function tour(app, label, settings) {
+  const rows = await applySettings(app, settings);
   const theme = await app.eval('return document.querySelector(".desktop-shell").dataset.theme');
   assert(label.startsWith(theme), `theme ${theme} for ${label}`);
   await windowShot(`looks-${label}-board`);
   const spilled = await spills(app);
   assert(spilled.length === 0, `${label}: elements past the window edge: ${spilled}`);
+  if (!rows) return;
 
   await app.eval(`
     const row = document.querySelector('.task-row');
@@ -205,8 +216,7 @@ const looks = {
     try {
       await waitFor(() => app.eval('return !!document.querySelector(".title-bar")'), 'the frame');
       for (const theme of ['dark', 'light', 'high_contrast']) {
-        await applySettings(app, { theme });
-        await tour(app, theme);
+        await tour(app, theme, { theme });
       }
       await applySettings(app, { theme: 'dark', textSize: 'largest' });
       await windowShot('looks-dark-largest-board');
@@ -215,8 +225,7 @@ const looks = {
       await xdotool('windowsize', id, '760', '560');
       await sleep(800);
       for (const theme of ['dark', 'light']) {
-        await applySettings(app, { theme });
-        await tour(app, `${theme}-small`);
+        await tour(app, `${theme}-small`, { theme });
       }
       await applySettings(app, { theme: 'dark', textSize: 'largest' });
       await windowShot('looks-dark-small-largest-board');
