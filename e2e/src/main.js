@@ -17,7 +17,8 @@ const scenarios = [
   ...dialogScenarios,
   ...reminderScenarios,
   ...settingsScenarios,
-  ...looksScenarios,
+  // The screenshot tour reloads the page many times; it runs only when asked for by name.
+  ...(process.argv[2]?.includes('looks') ? looksScenarios : []),
 ];
 // A tray host is present unless a scenario takes it away.
 await trayWatcher.start();
