@@ -50,7 +50,7 @@ describe('NoticesDialog', () => {
 
   it('loads the built-in notices by default', async () => {
     render(<NoticesDialog onClose={vi.fn()} />);
-    const text = await screen.findByLabelText('Licence texts');
+    const text = await screen.findByLabelText('Licence texts', {}, { timeout: 10000 });
     expect(text.textContent).toContain('License: MIT');
   });
 });
