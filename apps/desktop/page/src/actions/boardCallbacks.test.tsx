@@ -1,6 +1,7 @@
 import { normalizeTask, type Task } from '@quillmark/core';
 import { act, renderHook } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
+import type { BoardCallbacks } from '../views/boardTypes';
 import { fakeFolder } from './testing/fakeFolder';
 import { useTestFrame } from './testing/useTestFrame';
 
@@ -22,6 +23,12 @@ async function frame(tasks: Task[] = []) {
 }
 
 describe('board callbacks', () => {
+  it('fits the callbacks the board and the lists take', async () => {
+    const { hook } = await frame();
+    const callbacks: BoardCallbacks = hook.result.current.actions;
+    expect(callbacks.onReorder).toBe(hook.result.current.actions.moveTaskOnBoard);
+  });
+
   it('the inline add closes on success and stays open when the add failed', async () => {
     const { hook, folder } = await frame();
     act(() => hook.result.current.actions.onBeginAdd(2));

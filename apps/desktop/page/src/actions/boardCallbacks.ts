@@ -50,18 +50,26 @@ export function makeBoardCallbacks(env: ActionEnv, actions: BoardActions) {
     return true;
   };
 
+  // The board does not wait for these: a failure is already in the error list.
   const onEditDone = async (task: Task, title: string): Promise<void> => {
+    const trimmed = textOf(title).trim();
     try {
-      if (textOf(title).trim() !== '' && title !== task.title) {
-        await actions.updateTask(task, { title: textOf(title).trim() });
-      }
+      if (trimmed !== '' && trimmed !== task.title)
+        await actions.updateTask(task, { title: trimmed });
+    } catch {
+      // Shown in the error list by the store session.
     } finally {
       env.context().setEditingTaskId(null);
     }
   };
 
-  const onNotesChange = (task: Task, notes: string) =>
-    actions.updateTask(task, { notes }, { mergeKey: `notes:${task.id}` });
+  const onNotesChange = async (task: Task, notes: string): Promise<void> => {
+    try {
+      await actions.updateTask(task, { notes }, { mergeKey: `notes:${task.id}` });
+    } catch {
+      // Shown in the error list by the store session.
+    }
+  };
 
   const onDate = (task: Task) => {
     const context = env.context();
