@@ -84,4 +84,16 @@ describe.skipIf(!qmCallAvailable())('undo and redo against the back end', () => 
     expect(all.filter((name) => name.includes('.conflict-'))).toEqual([]);
     expect(filesUnder(rootPath, 'Tasks')).toHaveLength(1);
   });
+
+  it('restores a deleted task from the trash and announces it', async () => {
+    const { hook, rootPath } = await openFrame();
+    const frame = () => hook.result.current;
+    await act(() => frame().actions.addOneTask({ title: 'File taxes', quadrant: 1 }));
+    await act(() => frame().actions.removeTask(frame().state.tasks[0]));
+    const [item] = await frame().actions.listTrash();
+    await act(() => frame().actions.restoreTrashItem(item));
+    expect(frame().state.tasks.map((t) => t.title)).toEqual(['File taxes']);
+    expect(filesUnder(rootPath, '.quillmark/trash')).toEqual([]);
+    expect(frame().announced.at(-1)).toBe('Restored “File taxes”.');
+  });
 });
