@@ -1,5 +1,6 @@
 import type { ActionEnv } from './actionEnv';
 import { errorText } from '../errors/errorText';
+import { exportTasks } from '../export/exportTasks';
 import { isCancel } from '../store/storeErrors';
 import { storeOps } from './taskStoreOps';
 
@@ -13,9 +14,9 @@ export function makeFolderActions(env: ActionEnv) {
   const exportTaskList = async (format: 'csv' | 'json'): Promise<void> => {
     const context = env.context();
     try {
-      if (!context.exportTasks) throw new Error('');
+      const write = context.exportTasks ?? exportTasks;
       const tasks = context.session.getState().tasks;
-      const answer = await context.exportTasks(format, tasks, context.shownProfiles);
+      const answer = await write(format, tasks, context.shownProfiles);
       if (!answer) return;
       const { t, setStorageStatus } = env.context();
       setStorageStatus(
