@@ -1,5 +1,6 @@
 import { nextPosition, normalizeTask, textOf, type Task } from '@quillmark/core';
 import type { StoreResult } from '../store/storeTypes';
+import { welcomeExampleInputs } from '../tour/welcomeExamples';
 import type { ActionEnv } from './actionEnv';
 import { quadrantText } from './actionTexts';
 import { runTaskChange } from './runTaskChange';
@@ -79,9 +80,10 @@ export function makeAddActions(env: ActionEnv) {
     return addTasks(inputs);
   };
 
-  // The tour's examples; answers how many were added.
-  const addExampleTasks = async (inputs: TaskInput[]): Promise<number> => {
+  // The tour's examples for today; answers how many were added.
+  const addExampleTasks = async (): Promise<number> => {
     const context = env.context();
+    const inputs = welcomeExampleInputs(new Date(clockOf(context)()), context.t);
     const result = await addTasks(inputs);
     return wasApplied(result, context.session.getState().root !== null) && result
       ? inputs.length

@@ -88,6 +88,38 @@ describe.each([
   });
 });
 
+describe('the tour examples', () => {
+  it('adds the four examples of today, one per quadrant, and answers 4', async () => {
+    const { result } = await frame(fakeFolder());
+    let count = 0;
+    await act(async () => {
+      count = await result.current.actions.addExampleTasks();
+    });
+    expect(count).toBe(4);
+    const tasks = result.current.state.tasks;
+    expect(tasks.map((t) => [t.quadrant, t.position, t.source])).toEqual([
+      [1, 0, 'manual'],
+      [2, 0, 'manual'],
+      [3, 0, 'manual'],
+      [4, 0, 'manual'],
+    ]);
+    expect(tasks[0].due).toBe(addDaysToDate(TODAY, 1));
+    expect(tasks[2].due).toBe(TODAY);
+    expect(result.current.announced).toEqual(['Added 4 tasks.']);
+  });
+
+  it('answers 0 when the folder write failed', async () => {
+    const folder = fakeFolder();
+    folder.failNextWrite('disk full');
+    const { result } = await frame(folder);
+    let count = -1;
+    await act(async () => {
+      count = await result.current.actions.addExampleTasks().catch(() => 0);
+    });
+    expect(count).toBe(0);
+  });
+});
+
 describe('undo without a folder', () => {
   it('undo of a creation removes the task; redo appends it again', async () => {
     const { result } = await frame(null);
