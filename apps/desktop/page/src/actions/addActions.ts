@@ -80,10 +80,10 @@ export function makeAddActions(env: ActionEnv) {
     return addTasks(inputs);
   };
 
-  // The tour's examples for today; answers how many were added.
-  const addExampleTasks = async (): Promise<number> => {
+  // The tour's examples (today's, unless given); answers how many were added.
+  const addExampleTasks = async (given?: TaskInput[]): Promise<number> => {
     const context = env.context();
-    const inputs = welcomeExampleInputs(new Date(clockOf(context)()), context.t);
+    const inputs = given ?? welcomeExampleInputs(new Date(clockOf(context)()), context.t);
     const result = await addTasks(inputs);
     return wasApplied(result, context.session.getState().root !== null) && result
       ? inputs.length
