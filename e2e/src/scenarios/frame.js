@@ -1,6 +1,7 @@
 // The application frame on the real program: title bar, views, the task folder and keys.
-import { mkdirSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
+import { By, Key } from 'selenium-webdriver';
 import { ARTIFACTS, assert, assertEqual, sleep, waitFor } from '../harness.js';
 
 const SEEDED = `---
@@ -66,7 +67,7 @@ const text = (app, selector) =>
   );
 
 const frameRenders = {
-  name: 'frame shows the title bar, the view bar and a task file of the folder',
+  name: 'frame shows the board with a task file of the folder; Ctrl+N adds a task; a row has a menu',
   async run({ driver, profile, shot }) {
     const folder = seedFolder(profile);
     const app = await driver.open(profile);
@@ -95,8 +96,78 @@ const frameRenders = {
       );
       assertEqual(await text(app, '.error-band'), null, 'error band');
       assert(readdirSync(folder).includes('.quillmark'), 'the folder layout was made');
+      // The board: four quadrants, the seeded task in quadrant 2.
+      await waitFor(
+        () => app.eval('return document.querySelectorAll(".matrix-grid .quadrant").length === 4'),
+        'the board',
+      );
+      const seeded = await waitFor(
+        () =>
+          app.eval(
+            'const row = document.querySelector(\'.quadrant[data-quadrant="2"] [data-task-id]\'); return row && row.textContent',
+          ),
+        'the seeded task in quadrant 2',
+      );
+      assert(seeded.includes('Water the plants'), `seeded row: ${seeded}`);
       await sleep(500);
       await pageShot(app, 'frame-board');
+
+      // Ctrl+N opens the inline add of quadrant 1; a title and Enter write a task file.
+      await app.eval('document.activeElement && document.activeElement.blur()');
+      await app.driver.actions().keyDown(Key.CONTROL).sendKeys('n').keyUp(Key.CONTROL).perform();
+      await waitFor(
+        () =>
+          app.eval(
+            'return document.activeElement && document.activeElement.classList.contains("inline-task-input")',
+          ),
+        'the inline add field',
+      );
+      assertEqual(
+        await app.eval('return document.activeElement.closest(".quadrant").dataset.quadrant'),
+        '1',
+        'inline add quadrant',
+      );
+      await app.driver.actions().sendKeys('Call the bank', Key.ENTER).perform();
+      const written = await waitFor(() => {
+        const files = readdirSync(path.join(folder, 'Tasks', 'active'));
+        const file = files.find((name) => name !== 'water-the-plants.md');
+        return file && readFileSync(path.join(folder, 'Tasks', 'active', file), 'utf8');
+      }, 'the new task file');
+      assert(/^title: Call the bank$/m.test(written), `new file: ${written}`);
+      assert(/^quadrant: 1$/m.test(written), `new file quadrant: ${written}`);
+      await waitFor(
+        () =>
+          app.eval(
+            'return document.querySelector(\'.quadrant[data-quadrant="1"] [data-task-id]\') !== null',
+          ),
+        'the new row',
+      );
+
+      // The context menu opens on a row, at the pointer, with the row's task.
+      const row = await app.driver.findElement(
+        By.css('.quadrant[data-quadrant="2"] [data-task-id]'),
+      );
+      await app.driver.actions().contextClick(row).perform();
+      const menu = await waitFor(
+        () =>
+          app.eval(
+            'const m = document.querySelector(".context-menu"); return m && m.getAttribute("aria-label")',
+          ),
+        'the context menu',
+      );
+      assertEqual(menu, 'Actions for Water the plants', 'menu name');
+      assertEqual(
+        await app.eval('return document.activeElement.getAttribute("role")'),
+        'menuitem',
+        'focus in the menu',
+      );
+      await sleep(300);
+      await pageShot(app, 'frame-context-menu');
+      await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+      await waitFor(
+        () => app.eval('return document.querySelector(".context-menu") === null'),
+        'menu closed',
+      );
       await shot();
     } finally {
       await app.close();

@@ -63,6 +63,10 @@ describe('AppFrame', () => {
   });
 
   it('clears the search with Escape without reaching the window keys, and Ctrl+F finds it', async () => {
+    localStorage.setItem(
+      'quillmark-ai-next.appSettings',
+      JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1 }),
+    );
     render(<AppRoot />);
     await act(async () => undefined);
     const search = screen.getByLabelText('Search tasks') as HTMLInputElement;

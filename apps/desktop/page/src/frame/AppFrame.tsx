@@ -1,49 +1,51 @@
-import { mergeMatrixProfiles, type MatrixProfile, type Quadrant, type Task } from '@quillmark/core';
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from 'react';
-import { errorText } from '../errors/errorText';
+import { mergeMatrixProfiles, tasksInMatrix, type MatrixProfile } from '@quillmark/core';
+import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { useFrameActions, type FrameActionContext } from '../actions';
 import { ErrorBand } from '../errors/ErrorBand';
+import { exportTasks } from '../export/exportTasks';
+import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
+import { useReminders } from '../reminders/useReminders';
+import { useWeekReview } from '../reminders/useWeekReview';
+import { WeekReviewCard } from '../reminders/WeekReviewCard';
 import { isOnboardingDone } from '../settings/appSettings';
 import { textScale } from '../settings/textSizes';
 import { resolveTheme } from '../settings/themes';
 import type { AppSettingsState } from '../settings/useAppSettings';
 import { useOpenAtLogin } from '../settings/useOpenAtLogin';
 import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
-import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
-import { historyFailureText, useUndoHistory } from '../history';
-import { useFrameActions } from '../actions';
-import { exportTasks } from '../export/exportTasks';
-import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
-import { useReminders } from '../reminders/useReminders';
-import { useWeekReview } from '../reminders/useWeekReview';
-import { WeekReviewCard } from '../reminders/WeekReviewCard';
-import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { recentPathsForDisplay } from '../store/folderMemory';
+import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
+import { EmptyMatrixGuide } from '../views/EmptyMatrixGuide';
+import { QuadrantGlyph } from '../views/QuadrantGlyph';
 import { CompletionToast } from './CompletionToast';
-import type { ContextMenuState } from './contextMenuState';
-import type { MenuAction, MenuEntry } from './contextMenuEntries';
 import { DialogHost } from './DialogHost';
 import { frameDialogs } from './frameDialogs';
 import { settingsDialogs } from './settingsDialogs';
-import type { FrameView } from './frameViews';
+import { FrameViewSwitch } from './FrameViewSwitch';
 import { HistoryActions } from './HistoryActions';
-import { historyAnnouncement } from './historyAnnouncement';
 import { LiveAnnouncer } from './LiveAnnouncer';
+import { runMenuAction } from './menuActions';
 import { MatrixSelector } from './MatrixSelector';
+import { normalizeSearchQuery } from './search';
 import { TaskContextMenu } from './TaskContextMenu';
 import { TitleBar } from './TitleBar';
 import { useAnnouncer } from './useAnnouncer';
 import { useAutoBackup } from './useAutoBackup';
 import { useCompletionToast } from './useCompletionToast';
 import { useDialogQueue } from './useDialogQueue';
+import { useFrameHistory } from './useFrameHistory';
+import { useFrameState } from './useFrameState';
 import { useQuickAddRequests } from './useQuickAddRequests';
 import { useQuickAddShortcut } from './useQuickAddShortcut';
 import { useQuitHandler } from './useQuitHandler';
 import { useStableCallback } from './useStableCallback';
+import { useStartUp } from './useStartUp';
 import { useSuppressedContextMenu } from './useSuppressedContextMenu';
 import { useToday } from './useToday';
 import { useTrayLabels } from './useTrayLabels';
+import { useWindowClick } from './useWindowClick';
 import { useWindowShortcuts } from './useWindowShortcuts';
 import {
   activeMatrixOf,
@@ -67,6 +69,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const settingsRef = useRef(appSettings);
   settingsRef.current = appSettings;
 
+  const { message, announce } = useAnnouncer();
+  const sessionRef = useRef<StoreSession | null>(null);
+  const history = useFrameHistory(() => sessionRef.current, announce, t);
   const matrices = useMemo<SessionMatrices>(
     () => ({
       profiles: () => settingsRef.current.matrixProfiles,
@@ -75,55 +80,28 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     }),
     [updateAppSettings],
   );
-  // The history applies its steps through the session, which records into the history.
-  const sessionRef = useRef<StoreSession | null>(null);
-  const { message, announce } = useAnnouncer();
-  const history = useUndoHistory(
-    (entry, direction, isCurrent) =>
-      sessionRef.current!.applyHistoryChange(entry, direction, isCurrent),
-    (direction, error) => sessionRef.current?.setErrors([historyFailureText(direction, error, t)]),
-    (direction, entry) => announce(historyAnnouncement(direction, entry, t)),
-  );
   const { session, state: store } = useStoreSession({ history, matrices });
   sessionRef.current = session;
 
-  const [view, setView] = useState<FrameView>('matrix');
-  const dialogs = useDialogQueue();
-  const { dialog, currentDialog, openDialog, queueDialog, closeDialog } = dialogs;
-  const [, setInlineAddQuadrant] = useState<Quadrant | null>(null);
-  const [, setEditingTaskId] = useState<string | null>(null);
-  const [, setExpandedNotes] = useState<ReadonlySet<string>>(() => new Set());
-  const [contextMenu, setContextMenu] = useState<ContextMenuState | null>(null);
-  const [searchQuery, setSearchQuery] = useState('');
-  const [loaded, setLoaded] = useState(false);
+  const frame = useFrameState();
+  const { view, setView, contextMenu, setContextMenu, searchQuery, closeTransient } = frame;
+  const { dialog, currentDialog, openDialog, queueDialog, closeDialog } = useDialogQueue();
   const today = useToday();
-  const { completionToast, showCompletionToast } = useCompletionToast();
   const searchRef = useRef<HTMLInputElement | null>(null);
+  const { completionToast, showCompletionToast } = useCompletionToast();
   const prefersDark = useSystemDarkScheme();
 
-  // First folder opening, once.
-  const started = useRef(false);
-  useEffect(() => {
-    if (started.current) return undefined;
-    started.current = true;
-    let alive = true;
-    void session.startUp(
-      () => alive,
-      () => setLoaded(true),
-    );
-    return () => {
-      alive = false;
-    };
-  }, [session]);
-
+  useStartUp(session, () => frame.setLoaded(true));
   useTrayLabels(translator);
   useSuppressedContextMenu();
+  useWindowClick(frame.closeContextMenu);
 
   const profiles: MatrixProfile[] = useMemo(
     () => mergeMatrixProfiles(appSettings.matrixProfiles, store.tasks),
     [appSettings.matrixProfiles, store.tasks],
   );
   const activeMatrix = activeMatrixOf(appSettings.activeMatrixId, profiles);
+  const activeProfile = profiles.find((profile) => profile.id === activeMatrix) ?? null;
   const allContents = useMemo(
     () => computeViewContents(store.tasks, activeMatrix, new Date()),
     // `today` is an input: the lists move on when the date does.
@@ -137,13 +115,20 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     () => searchCounts(allContents, shownContents, view, searchQuery),
     [allContents, shownContents, view, searchQuery],
   );
-  void shownContents;
 
   const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
-  const [storageStatus, setStorageStatus] = useState('');
-  const weekReview = useWeekReview(store.tasks, today, loaded);
 
-  const actions = useFrameActions({
+  const quit = useQuitHandler((limitMs) => session.settle(limitMs));
+  const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
+  const autoBackup = useAutoBackup(
+    store.root,
+    appSettings.autoBackup,
+    (step) => session.queueStoreChange(step),
+    session.addError,
+  );
+
+  const weekReview = useWeekReview(store.tasks, today, frame.loaded);
+  const actionContext: FrameActionContext = {
     session,
     settings: appSettings,
     updateSettings: updateAppSettings,
@@ -155,41 +140,27 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     addError: session.addError,
     openDialog,
     closeDialog,
-    setStorageStatus,
+    setStorageStatus: frame.setStorageStatus,
     setView,
-    setInlineAddQuadrant,
-    setEditingTaskId,
-    toggleNotes: (id) => setExpandedNotes((current) => toggled(current, id)),
-    setSearchQuery,
+    setInlineAddQuadrant: frame.setInlineAddQuadrant,
+    setEditingTaskId: frame.setEditingTaskId,
+    toggleNotes: frame.toggleNotes,
+    setSearchQuery: frame.setSearchQuery,
     openContextMenu: (menu) =>
-      setContextMenu({ ...menu, anchor: menu.anchor as HTMLElement | null }),
-    closeContextMenu: () => setContextMenu(null),
+      setContextMenu({ ...menu, anchor: menu.anchor instanceof HTMLElement ? menu.anchor : null }),
+    closeContextMenu: frame.closeContextMenu,
     showWeekReview: weekReview.openWeekReview,
     showCompletionToast,
     dismissReminderToast: () => reminders.dismissReminderToast(),
     exportTasks,
     history,
-  });
+  };
+  const actions = useFrameActions(actionContext);
   const reminders = useReminders(store.tasks, actions.updateTaskQuietly);
-
-  const quit = useQuitHandler((limitMs) => session.settle(limitMs));
-  const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
-  const autoBackup = useAutoBackup(
-    store.root,
-    appSettings.autoBackup,
-    (step) => session.queueStoreChange(step),
-    session.addError,
-  );
-  const startup = useOpenAtLogin({
+  const openAtLogin = useOpenAtLogin({
     onStateChange: actions.syncOpenAtLogin,
     onError: actions.openAtLoginFailed,
   });
-
-  const closeTransient = useCallback(() => {
-    setContextMenu(null);
-    setInlineAddQuadrant(null);
-    setEditingTaskId(null);
-  }, []);
 
   const openQuickAdd = useStableCallback(() => {
     const shown = currentDialog();
@@ -209,52 +180,54 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
       newTask: () => {
         setView('matrix');
         setContextMenu(null);
-        setInlineAddQuadrant(1);
+        frame.setEditingTaskId(null);
+        frame.setInlineAddQuadrant(1);
       },
       focusSearch: () => {
         searchRef.current?.focus();
         searchRef.current?.select();
       },
-      undo: () => void actions.undo(),
-      redo: () => void actions.redo(),
+      undo: () => void history.undo(),
+      redo: () => void history.redo(),
       escape: closeTransient,
     },
     () => currentDialog() !== null,
   );
 
-  // A click anywhere closes the task menu.
+  // First run: decided once, when loading has finished and no dialog is shown; a folder that
+  // becomes empty later does not bring the tour back.
+  const firstRunChecked = useRef(false);
   useEffect(() => {
-    const onClick = () => setContextMenu(null);
-    window.addEventListener('click', onClick);
-    return () => window.removeEventListener('click', onClick);
-  }, []);
-
-  // First run: the welcome tour, once, when the folder turned out empty.
-  const welcomed = useRef(false);
-  useEffect(() => {
-    if (welcomed.current || !loaded || dialog !== null) return;
+    if (firstRunChecked.current || !frame.loaded || dialog !== null) return;
+    firstRunChecked.current = true;
     if (isOnboardingDone(appSettings) || store.tasks.length > 0) return;
-    welcomed.current = true;
     openDialog({ type: 'welcome', source: 'firstRun' });
-  }, [loaded, dialog, appSettings, store.tasks.length, openDialog]);
+  }, [frame.loaded, dialog, appSettings, store.tasks.length, openDialog]);
 
-  const renderers = frameDialogs({
-    root: store.root,
-    tasks: store.tasks,
-    close: closeDialog,
-    restoreTrashItem: actions.restoreTrashItem,
-    keepCopy: actions.keepCopyAction,
-    discardCopy: actions.discardCopyAction,
-    profiles,
-    saveNewTask: actions.saveNewTask,
-    saveSchedule: actions.saveSchedule,
-    saveTagsAndPriority: actions.saveTagsAndPriority,
-    confirmDeleteTask: actions.confirmDeleteTask,
-    createMatrix: actions.createMatrix,
-  });
-  Object.assign(
-    renderers,
-    settingsDialogs({
+  const renderers = {
+    ...frameDialogs({
+      root: store.root,
+      tasks: store.tasks,
+      defaultPath: store.defaultPath,
+      recentPaths: recentPathsForDisplay(
+        store.recentPaths,
+        store.root?.kind === 'desktop' ? store.root.path : '',
+      ),
+      profiles,
+      settings: appSettings,
+      updateSettings: updateAppSettings,
+      showEmptyGuide: settings.showEmptyGuide,
+      updateShowEmptyGuide: settings.updateShowEmptyGuide,
+      openAtLogin,
+      quickAddShortcut,
+      autoBackup,
+      storageStatus: frame.storageStatus,
+      actions,
+      quit: () => void quit(),
+      open: openDialog,
+      close: closeDialog,
+    }),
+    ...settingsDialogs({
       t,
       session,
       root: store.root,
@@ -265,9 +238,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         store.recentPaths,
         store.root?.kind === 'desktop' ? store.root.path : '',
       ),
-      storageStatus,
+      storageStatus: frame.storageStatus,
       settings,
-      startup,
+      startup: openAtLogin,
       quickAddShortcut,
       autoBackup,
       actions,
@@ -275,59 +248,32 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
       openDialog,
       close: closeDialog,
     }),
-  );
+  };
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.
   useEffect(() => {
     if (dialog !== null && renderers[dialog.type] === undefined) closeDialog();
   });
 
-  const onMenuAction = (action: MenuAction, entry: Extract<MenuEntry, { kind: 'item' }>) => {
-    const menu = contextMenu;
-    if (!menu) return;
-    const task: Task = menu.task;
-    setContextMenu(null);
-    switch (action) {
-      case 'reopen':
-        void actions.reopenTask(task);
-        break;
-      case 'moveQuadrant':
-        if (entry.quadrant !== undefined) void actions.moveTaskToQuadrant(task, entry.quadrant);
-        break;
-      case 'moveMatrix':
-        if (entry.matrixId !== undefined) void actions.moveTaskToMatrix(task, entry.matrixId);
-        break;
-      case 'delete':
-        actions.requestDeleteTask(task);
-        break;
-      case 'edit':
-        setEditingTaskId(task.id);
-        break;
-      case 'notes':
-        setExpandedNotes((current) => toggled(current, task.id));
-        break;
-      case 'schedule':
-        openDialog({ type: 'schedule', task });
-        break;
-      case 'tagsPriority':
-        openDialog({ type: 'tagsPriority', task });
-        break;
-      case 'openFile':
-        openTaskInEditor(store.root, task).then(
-          (done) => done || replaceErrors(t('menu.openFileUnavailable')),
-          (error: unknown) => replaceErrors(errorText(error, String(error))),
-        );
-        break;
-      case 'reveal':
-        revealTaskFile(store.root, task).then(
-          (done) => done || replaceErrors(t('menu.showInFolderUnavailable')),
-          (error: unknown) => replaceErrors(errorText(error, String(error))),
-        );
-        break;
-      default:
-        void entry;
-    }
+  const menuHandlers = {
+    reopen: actions.reopenTask,
+    edit: actions.onRequestEdit,
+    toggleNotes: frame.toggleNotes,
+    schedule: actions.onDate,
+    tagsPriority: (task: Parameters<typeof actions.onDate>[0]) =>
+      openDialog({ type: 'tagsPriority', task }),
+    moveQuadrant: actions.moveTaskToQuadrant,
+    moveMatrix: actions.moveTaskToMatrix,
+    delete: actions.requestDeleteTask,
+    showError: replaceErrors,
   };
+
+  const guideShown =
+    view === 'matrix' &&
+    frame.loaded &&
+    settings.showEmptyGuide &&
+    frame.inlineAddQuadrant === null &&
+    tasksInMatrix(store.tasks, activeMatrix).length === 0;
 
   const theme = resolveTheme(appSettings.theme, prefersDark);
   const shellStyle = {
@@ -338,7 +284,11 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   return (
     <main className="desktop-shell" data-theme={theme} style={shellStyle}>
       <section className="app-frame">
-        <TitleBar onOpenSettings={() => openDialog({ type: 'settings' })} onError={replaceErrors} />
+        <TitleBar
+          glyph={<QuadrantGlyph />}
+          onOpenSettings={() => openDialog({ type: 'settings' })}
+          onError={replaceErrors}
+        />
         <ViewBar
           selector={
             <MatrixSelector
@@ -352,7 +302,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
           search={
             <ViewSearch
               query={searchQuery}
-              onQueryChange={setSearchQuery}
+              onQueryChange={frame.setSearchQuery}
               counts={counts}
               inputRef={searchRef}
             />
@@ -361,8 +311,8 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
             <HistoryActions
               canUndo={history.canUndo}
               canRedo={history.canRedo}
-              onUndo={() => void actions.undo()}
-              onRedo={() => void actions.redo()}
+              onUndo={() => void history.undo()}
+              onRedo={() => void history.redo()}
             />
           }
         />
@@ -372,10 +322,28 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
             <ErrorBand
               errors={store.errors}
               onReviewConflicts={store.root ? () => queueDialog({ type: 'conflicts' }) : undefined}
-              onChooseFolderAgain={(path) => void session.openVaultFolder({ chooseFrom: path })}
+              onChooseFolderAgain={(path) => void actions.chooseFolderAgain(path)}
             />
             {weekReview.shown ? (
               <WeekReviewCard stats={weekReview.stats} onDismiss={weekReview.dismissWeekReview} />
+            ) : null}
+            <FrameViewSwitch
+              view={view}
+              matrix={activeProfile}
+              contents={shownContents}
+              searching={normalizeSearchQuery(searchQuery) !== ''}
+              today={today}
+              inlineAddQuadrant={frame.inlineAddQuadrant}
+              expandedNotes={frame.expandedNotes}
+              editingTaskId={frame.editingTaskId}
+              actions={actions}
+            />
+            {guideShown ? (
+              <EmptyMatrixGuide
+                matrix={activeProfile}
+                onAddTask={() => openDialog({ type: 'addTask', quadrant: 1 })}
+                onHide={() => settings.updateShowEmptyGuide(false)}
+              />
             ) : null}
           </section>
         </section>
@@ -394,18 +362,15 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <TaskContextMenu
           menu={contextMenu}
           profiles={profiles}
-          onAction={onMenuAction}
-          onClose={() => setContextMenu(null)}
+          renderGlyph={(quadrant) => <QuadrantGlyph lit={quadrant as 1 | 2 | 3 | 4} />}
+          onAction={(action, entry) => {
+            setContextMenu(null);
+            runMenuAction(action, entry, contextMenu.task, store.root, menuHandlers, t);
+          }}
+          onClose={frame.closeContextMenu}
         />
       ) : null}
       <DialogHost dialog={dialog} renderers={renderers} onClose={closeDialog} />
     </main>
   );
-}
-
-function toggled(set: ReadonlySet<string>, id: string): ReadonlySet<string> {
-  const next = new Set(set);
-  if (next.has(id)) next.delete(id);
-  else next.add(id);
-  return next;
 }

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DialogHost } from './DialogHost';
 import type { DialogRequest } from './dialogRequest';
 import { frameDialogs, type FrameDialogContext } from './frameDialogs';
+import type { FrameActions } from '../actions';
 
 afterEach(cleanup);
 
@@ -22,16 +23,14 @@ const TASK = {
   recurrence: null,
 } as unknown as Task;
 
-function context(patch: Partial<FrameDialogContext> = {}): FrameDialogContext {
+function context(actions: Partial<FrameActions> = {}): FrameDialogContext {
   return {
     root: null,
     tasks: [],
+    profiles: [],
     close: vi.fn(),
-    restoreTrashItem: vi.fn(),
-    keepCopy: vi.fn(),
-    discardCopy: vi.fn(),
-    ...patch,
-  };
+    actions: actions as FrameActions,
+  } as unknown as FrameDialogContext;
 }
 
 function show(dialog: DialogRequest, ctx: FrameDialogContext) {
@@ -39,18 +38,8 @@ function show(dialog: DialogRequest, ctx: FrameDialogContext) {
 }
 
 describe('frameDialogs', () => {
-  it('offers the task dialogs only when their saves are given', () => {
-    expect(Object.keys(frameDialogs(context())).sort()).toEqual(['conflicts', 'trash']);
-    const all = frameDialogs(
-      context({
-        saveNewTask: vi.fn(),
-        saveSchedule: vi.fn(),
-        saveTagsAndPriority: vi.fn(),
-        confirmDeleteTask: vi.fn(),
-        createMatrix: vi.fn(),
-      }),
-    );
-    expect(Object.keys(all).sort()).toEqual([
+  it('has a component for every task dialog', () => {
+    expect(Object.keys(frameDialogs(context())).sort()).toEqual([
       'addMatrix',
       'addTask',
       'conflicts',

@@ -1,32 +1,41 @@
 import type { MatrixProfile, Quadrant, Task } from '@quillmark/core';
-import type { ConflictCopy, TrashItem } from '@quillmark/markdown-store';
-import { AddMatrixDialog, type AddMatrixFields } from '../dialogs/AddMatrixDialog';
-import { AddTaskDialog, type AddTaskFields } from '../dialogs/AddTaskDialog';
+import type { FrameActions } from '../actions';
+import { AddMatrixDialog } from '../dialogs/AddMatrixDialog';
+import { AddTaskDialog } from '../dialogs/AddTaskDialog';
 import { ConflictCopiesDialog } from '../dialogs/ConflictCopiesDialog';
 import { DeleteTaskDialog } from '../dialogs/DeleteTaskDialog';
-import { QuickAddDialog, type QuickAddFields } from '../dialogs/QuickAddDialog';
+import { QuickAddDialog } from '../dialogs/QuickAddDialog';
 import { ScheduleDialog } from '../dialogs/ScheduleDialog';
-import type { ScheduleFields } from '../dialogs/scheduleForm';
-import { TagsPriorityDialog, type TagsPriorityFields } from '../dialogs/TagsPriorityDialog';
+import { TagsPriorityDialog } from '../dialogs/TagsPriorityDialog';
 import { TrashDialog } from '../dialogs/TrashDialog';
-import { listConflictCopies, listTrash } from '../store/storeClient';
+import type { AppSettings } from '../settings/appSettings';
+import type { AppSettingsUpdate } from '../settings/useAppSettings';
+import type { OpenAtLoginState } from '../settings/useOpenAtLogin';
 import type { VaultRoot } from '../store/storeTypes';
 import type { DialogRenderers } from './DialogHost';
+import type { DialogRequest } from './dialogRequest';
+import type { AutoBackupState } from './useAutoBackup';
+import type { QuickAddShortcutState } from './useQuickAddShortcut';
 
-// What the dialogs get from the frame. A task dialog is shown only when its save is given.
+// What the dialogs get from the frame.
 export interface FrameDialogContext {
   root: VaultRoot | null;
   tasks: readonly Task[];
-  profiles?: readonly MatrixProfile[];
+  defaultPath: string;
+  recentPaths: readonly string[];
+  profiles: readonly MatrixProfile[];
+  settings: AppSettings;
+  updateSettings: (update: AppSettingsUpdate) => void;
+  showEmptyGuide: boolean;
+  updateShowEmptyGuide: (show: boolean) => void;
+  openAtLogin: OpenAtLoginState;
+  quickAddShortcut: QuickAddShortcutState;
+  autoBackup: AutoBackupState;
+  storageStatus: string;
+  actions: FrameActions;
+  quit: () => void;
+  open: (request: DialogRequest) => void;
   close: () => void;
-  restoreTrashItem: (item: TrashItem) => Promise<unknown>;
-  keepCopy: (item: ConflictCopy) => Promise<unknown>;
-  discardCopy: (item: ConflictCopy) => Promise<unknown>;
-  saveNewTask?: (input: QuickAddFields | AddTaskFields) => Promise<unknown>;
-  saveSchedule?: (task: Task, patch: ScheduleFields) => Promise<unknown>;
-  saveTagsAndPriority?: (task: Task, patch: TagsPriorityFields) => Promise<unknown>;
-  confirmDeleteTask?: (task: Task, skipConfirmation: boolean) => Promise<unknown>;
-  createMatrix?: (fields: AddMatrixFields) => unknown;
 }
 
 const asQuadrant = (value: number | undefined): Quadrant =>
@@ -34,15 +43,50 @@ const asQuadrant = (value: number | undefined): Quadrant =>
 
 // The component of each dialog type.
 export function frameDialogs(context: FrameDialogContext): DialogRenderers {
-  const { root, close } = context;
-  const { saveNewTask, saveSchedule, saveTagsAndPriority, confirmDeleteTask, createMatrix } =
-    context;
+  const { root, actions, close } = context;
   return {
+    quickCapture: () => <QuickAddDialog onSave={actions.saveNewTask} onClose={close} />,
+    addTask: (request) => (
+      <AddTaskDialog
+        quadrant={asQuadrant(request.quadrant)}
+        onSave={actions.saveNewTask}
+        onClose={close}
+      />
+    ),
+    schedule: (request) => (
+      <ScheduleDialog
+        task={request.task}
+        onSave={(patch) => actions.saveSchedule(request.task, patch)}
+        onClose={close}
+      />
+    ),
+    tagsPriority: (request) => (
+      <TagsPriorityDialog
+        task={request.task}
+        onSave={(patch) => actions.saveTagsAndPriority(request.task, patch)}
+        onClose={close}
+      />
+    ),
+    deleteTask: (request) => (
+      <DeleteTaskDialog
+        task={request.task}
+        hasTaskFolder={root !== null}
+        onSave={({ skipConfirmation }) => actions.confirmDeleteTask(request.task, skipConfirmation)}
+        onClose={close}
+      />
+    ),
+    addMatrix: () => (
+      <AddMatrixDialog
+        matrices={context.profiles}
+        onSave={(fields) => actions.createMatrix(fields)}
+        onClose={close}
+      />
+    ),
     trash: () =>
       root === null ? null : (
         <TrashDialog
-          listTrash={() => listTrash(root)}
-          onRestore={context.restoreTrashItem}
+          listTrash={actions.listTrash}
+          onRestore={actions.restoreTrashItem}
           liveTaskIds={context.tasks.map((task) => task.id)}
           onClose={close}
         />
@@ -50,58 +94,11 @@ export function frameDialogs(context: FrameDialogContext): DialogRenderers {
     conflicts: () =>
       root === null ? null : (
         <ConflictCopiesDialog
-          listCopies={() => listConflictCopies(root)}
-          onKeepCopy={context.keepCopy}
-          onKeepCurrent={context.discardCopy}
+          listCopies={actions.listConflictCopies}
+          onKeepCopy={actions.keepCopyAction}
+          onKeepCurrent={actions.discardCopyAction}
           onClose={close}
         />
       ),
-    ...(saveNewTask && {
-      quickCapture: () => <QuickAddDialog onSave={saveNewTask} onClose={close} />,
-      addTask: (request) => (
-        <AddTaskDialog
-          quadrant={asQuadrant(request.quadrant)}
-          onSave={saveNewTask}
-          onClose={close}
-        />
-      ),
-    }),
-    ...(saveSchedule && {
-      schedule: (request) => (
-        <ScheduleDialog
-          task={request.task}
-          onSave={(patch) => saveSchedule(request.task, patch)}
-          onClose={close}
-        />
-      ),
-    }),
-    ...(saveTagsAndPriority && {
-      tagsPriority: (request) => (
-        <TagsPriorityDialog
-          task={request.task}
-          onSave={(patch) => saveTagsAndPriority(request.task, patch)}
-          onClose={close}
-        />
-      ),
-    }),
-    ...(confirmDeleteTask && {
-      deleteTask: (request) => (
-        <DeleteTaskDialog
-          task={request.task}
-          hasTaskFolder={root !== null}
-          onSave={({ skipConfirmation }) => confirmDeleteTask(request.task, skipConfirmation)}
-          onClose={close}
-        />
-      ),
-    }),
-    ...(createMatrix && {
-      addMatrix: () => (
-        <AddMatrixDialog
-          matrices={context.profiles ?? []}
-          onSave={(fields) => createMatrix(fields)}
-          onClose={close}
-        />
-      ),
-    }),
   };
 }

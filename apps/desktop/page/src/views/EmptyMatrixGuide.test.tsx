@@ -33,4 +33,10 @@ describe('EmptyMatrixGuide', () => {
     rerender(<EmptyMatrixGuide matrix={null} {...none} />);
     expect(screen.getByRole('heading').textContent).toBe('Your matrix');
   });
+
+  it('leaves the AI button out without a sidebar to open', () => {
+    render(<EmptyMatrixGuide matrix={null} onAddTask={vi.fn()} onHide={vi.fn()} />);
+    expect(screen.queryByRole('button', { name: 'AI Classifier' })).toBeNull();
+    expect(screen.getAllByRole('button')).toHaveLength(2);
+  });
 });

@@ -5,8 +5,8 @@ export interface EmptyMatrixGuideProps {
   matrix: MatrixProfile | null | undefined;
   /** Opens the Add Task dialog for quadrant 1. */
   onAddTask: () => void;
-  /** Opens the AI sidebar. */
-  onOpenAi: () => void;
+  /** Opens the AI sidebar; without it (no sidebar in this build) the button is left out. */
+  onOpenAi?: () => void;
   /** Stores the guide as not wanted. */
   onHide: () => void;
 }
@@ -24,9 +24,11 @@ export function EmptyMatrixGuide({ matrix, onAddTask, onOpenAi, onHide }: EmptyM
           <button type="button" className="primary" onClick={onAddTask}>
             {t('common.addTask')}
           </button>
-          <button type="button" className="empty-ai-button" onClick={onOpenAi}>
-            {t('ai.classifier')}
-          </button>
+          {onOpenAi ? (
+            <button type="button" className="empty-ai-button" onClick={onOpenAi}>
+              {t('ai.classifier')}
+            </button>
+          ) : null}
         </div>
         <footer>
           <button type="button" className="empty-guide-hide" onClick={onHide}>
