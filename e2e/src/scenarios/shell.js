@@ -126,7 +126,7 @@ const restartKeepsState = {
     const before = await windowGeometry(id);
     // The process ends at once; the call's answer may never reach the page.
     await app.eval(
-      'setTimeout(() => window.__QUILLMARK_BRIDGE__.invoke("app_quit"), 50); return null',
+      'setTimeout(() => window.__QUILLMARK_BRIDGE__.invoke("app_quit"), 500); return null',
     );
     await waitFor(
       () => profile.pids().every((pid) => profile.exitCode(pid) !== undefined),

@@ -27,6 +27,12 @@ const menuAndLabels = {
   async run({ driver, profile }) {
     const app = await driver.open(profile);
     try {
+      // The page hands the tray its own texts when it starts; let that call go first.
+      await waitFor(
+        () => app.eval('return document.querySelector(".title-bar") !== null'),
+        'the frame',
+      );
+      await sleep(500);
       const item = await trayWatcher.itemOf(await programPid(profile));
       let menu = await trayMenu(item);
       assertEqual(labelsOf(menu), ['Quick Add', 'Show App', 'Hide', 'Quit'], 'default labels');
