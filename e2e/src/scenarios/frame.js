@@ -175,4 +175,111 @@ const frameRenders = {
   },
 };
 
-export const frameScenarios = [frameRenders];
+const filesIn = (folder, ...parts) => {
+  try {
+    return readdirSync(path.join(folder, ...parts), { recursive: true }).filter((name) =>
+      String(name).endsWith('.md'),
+    );
+  } catch {
+    return [];
+  }
+};
+
+// Clicks the first element that matches and whose text or accessible name is the given one.
+const clickNamed = (app, selector, name) =>
+  app.eval(
+    `const el = [...document.querySelectorAll(arguments[0])].find(
+       (e) => e.textContent.trim() === arguments[1] || e.getAttribute('aria-label') === arguments[1]);
+     if (!el) return false; el.click(); return true;`,
+    selector,
+    name,
+  );
+
+async function openMenu(app) {
+  await app.eval(`const row = document.querySelector('[data-task-id]');
+    const box = row.getBoundingClientRect();
+    row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true,
+      clientX: box.left + 20, clientY: box.top + 10 }));`);
+  await waitFor(() => app.eval('return document.querySelector(".context-menu") !== null'), 'menu');
+}
+
+const pressCtrl = (app, key) =>
+  app.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
+
+const taskRoundTrip = {
+  name: 'a task moves, completes, is deleted and comes back with undo',
+  async run({ driver, profile, shot }) {
+    const folder = seedFolder(profile);
+    const app = await driver.open(profile);
+    try {
+      await waitFor(
+        () => app.eval('return document.querySelector("[data-task-id]") !== null'),
+        'the row',
+      );
+
+      // Move to quadrant 1 through the menu; the file follows.
+      await openMenu(app);
+      assert(
+        await clickNamed(app, '.context-menu [role=menuitem]', 'Move to Q1 Do First'),
+        'move entry',
+      );
+      await waitFor(() => {
+        const [name] = filesIn(folder, 'Tasks', 'active');
+        const text = name ? readFileSync(path.join(folder, 'Tasks', 'active', name), 'utf8') : '';
+        return /^quadrant: 1$/m.test(text);
+      }, 'the file in quadrant 1');
+      await waitFor(
+        () =>
+          app.eval(
+            'return document.querySelector(\'.quadrant[data-quadrant="1"] [data-task-id]\') !== null',
+          ),
+        'the row in quadrant 1',
+      );
+
+      // Complete it: the file moves to the completed folder; undo brings it back.
+      assert(await clickNamed(app, '.done-check', 'Mark Water the plants done'), 'done check');
+      await waitFor(() => filesIn(folder, 'Tasks', 'completed').length === 1, 'the completed file');
+      await waitFor(
+        () => app.eval('return document.querySelector("[data-task-id]") === null'),
+        'row gone',
+      );
+      await app.eval('document.activeElement && document.activeElement.blur()');
+      await pressCtrl(app, 'z');
+      await waitFor(() => filesIn(folder, 'Tasks', 'completed').length === 0, 'undone completion');
+      await waitFor(() => filesIn(folder, 'Tasks', 'active').length === 1, 'the active file again');
+      await waitFor(
+        () => app.eval('return document.querySelector("[data-testid=live-announcer]").textContent'),
+        'the undo announcement',
+      );
+
+      // Delete asks first; confirming moves the file to the trash; undo restores it.
+      await waitFor(
+        () => app.eval('return document.querySelector("[data-task-id]") !== null'),
+        'row back',
+      );
+      await openMenu(app);
+      assert(await clickNamed(app, '.context-menu [role=menuitem]', 'Delete'), 'delete entry');
+      await waitFor(
+        () => app.eval('return document.querySelector("[role=dialog]") !== null'),
+        'ask',
+      );
+      assert(await clickNamed(app, '[role=dialog] .danger-button', 'Delete'), 'confirm');
+      await waitFor(() => filesIn(folder, 'Tasks', 'active').length === 0, 'the file deleted');
+      assert(filesIn(folder, '.quillmark', 'trash').length === 1, 'one file in the trash');
+      await waitFor(
+        () => app.eval('return document.querySelector("[role=dialog]") === null'),
+        'closed',
+      );
+      await pressCtrl(app, 'z');
+      await waitFor(() => filesIn(folder, 'Tasks', 'active').length === 1, 'undone delete');
+
+      await sleep(300);
+      await pageShot(app, 'frame-round-trip');
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const frameScenarios = [frameRenders, taskRoundTrip];
