@@ -58,9 +58,9 @@ const quickAdd = {
       assert(text.includes('title: Call the plumber'), text);
       assert(text.includes('quadrant: 2'), text);
       await waitFor(async () => (await dialogName(app)) === null, 'the dialog to close');
-      assertEqual(
-        await app.eval('return document.querySelector(".view-bar").hasAttribute("inert")'),
-        false,
+      // The dialog's clean-up runs just after it leaves the page.
+      await waitFor(
+        () => app.eval('return !document.querySelector(".view-bar").hasAttribute("inert")'),
         'view bar usable again',
       );
       await shot();
