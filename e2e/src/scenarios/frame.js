@@ -207,7 +207,7 @@ const pressCtrl = (app, key) =>
   app.driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform();
 
 const taskRoundTrip = {
-  name: 'a task moves, completes, is deleted and comes back with undo',
+  name: 'a task moves, completes, is deleted and comes back with undo; settings open the trash',
   async run({ driver, profile, shot }) {
     const folder = seedFolder(profile);
     const app = await driver.open(profile);
@@ -273,8 +273,20 @@ const taskRoundTrip = {
       await pressCtrl(app, 'z');
       await waitFor(() => filesIn(folder, 'Tasks', 'active').length === 1, 'undone delete');
 
-      await sleep(300);
-      await pageShot(app, 'frame-round-trip');
+      // Settings open from the title bar; the trash dialog opens from the task folder tab.
+      await app.eval('document.getElementById("settingsBtn").click()');
+      await waitFor(() => clickNamed(app, '[role=tab]', 'Task folder'), 'the settings dialog');
+      await waitFor(() => clickNamed(app, 'button', 'Open trash'), 'the trash button');
+      const title = await waitFor(
+        () =>
+          app.eval(
+            'const h = document.querySelector("[role=dialog] h2"); return h && h.textContent === "Trash" && h.textContent',
+          ),
+        'the trash dialog',
+      );
+      assertEqual(title, 'Trash', 'trash dialog');
+      await sleep(500);
+      await pageShot(app, 'frame-trash');
       await shot();
     } finally {
       await app.close();

@@ -44,10 +44,13 @@ describe('frameDialogs', () => {
       'addTask',
       'conflicts',
       'deleteTask',
+      'notices',
       'quickCapture',
       'schedule',
+      'settings',
       'tagsPriority',
       'trash',
+      'welcome',
     ]);
   });
 
