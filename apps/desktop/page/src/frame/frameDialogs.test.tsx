@@ -44,13 +44,10 @@ describe('frameDialogs', () => {
       'addTask',
       'conflicts',
       'deleteTask',
-      'notices',
       'quickCapture',
       'schedule',
-      'settings',
       'tagsPriority',
       'trash',
-      'welcome',
     ]);
   });
 
