@@ -5,6 +5,7 @@ import { frameScenarios } from './scenarios/frame.js';
 import { looksScenarios } from './scenarios/looks.js';
 import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
+import { storeScenarios } from './scenarios/store.js';
 import { trayScenarios } from './scenarios/tray.js';
 import { settingsScenarios } from './scenarios/settings.js';
 import { trayWatcher } from './tray.js';
@@ -17,6 +18,7 @@ const scenarios = [
   ...dialogScenarios,
   ...reminderScenarios,
   ...settingsScenarios,
+  ...storeScenarios,
   // The screenshot tour reloads the page many times; it runs only when asked for by name.
   ...(process.argv[2]?.includes('looks') ? looksScenarios : []),
 ];

@@ -1,0 +1,97 @@
+// The task folder seen through the page: outside edits arrive, deleted tasks can be restored.
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { By } from 'selenium-webdriver';
+import { assert, assertEqual, waitFor } from '../harness.js';
+import { seedFolder } from './frame.js';
+
+const TASK_ID = '6b1e0c4e-2f1a-4d8b-9a57-3c1f0d2e4b61';
+const ROW = `[data-task-id="${TASK_ID}"]`;
+
+const rowTitle = (app) =>
+  app.eval(
+    'const row = document.querySelector(arguments[0]); return row ? row.getAttribute("aria-label") : null',
+    ROW,
+  );
+
+// Clicks the button of the shown dialog (or menu) whose text or accessible name is `label`.
+async function clickLabelled(app, scope, label) {
+  const button = await waitFor(async () => {
+    const found = await app.driver.findElements(
+      By.xpath(
+        `${scope}//button[normalize-space(.)="${label}" or @aria-label="${label}"] | ` +
+          `${scope}//*[@role="menuitem"][normalize-space(.)="${label}"]`,
+      ),
+    );
+    return found[0];
+  }, `the "${label}" button`);
+  await button.click();
+}
+
+const outsideEdit = {
+  name: 'store: a task file edited on disk shows changed in the page',
+  async run({ driver, profile, shot }) {
+    const folder = seedFolder(profile);
+    const file = path.join(folder, 'Tasks', 'active', 'water-the-plants.md');
+    const app = await driver.open(profile);
+    try {
+      await waitFor(async () => (await rowTitle(app)) === 'Water the plants', 'the seeded task');
+      const edited = readFileSync(file, 'utf8')
+        .replace('title: Water the plants', 'title: Water the garden')
+        .replace('# Water the plants', '# Water the garden');
+      const started = Date.now();
+      writeFileSync(file, edited);
+      await waitFor(
+        async () => (await rowTitle(app)) === 'Water the garden',
+        'the edited title in the page',
+      );
+      console.log(`     outside edit shown after ${Date.now() - started} ms`);
+      // The page only read the file; it wrote nothing back.
+      assertEqual(readFileSync(file, 'utf8'), edited, 'task file after the re-read');
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const trashRestore = {
+  name: 'store: a deleted task is listed in the trash dialog and restores',
+  async run({ driver, profile, shot }) {
+    const folder = seedFolder(profile);
+    const file = path.join(folder, 'Tasks', 'active', 'water-the-plants.md');
+    const trash = path.join(folder, '.quillmark', 'trash');
+    const app = await driver.open(profile);
+    try {
+      await waitFor(async () => (await rowTitle(app)) === 'Water the plants', 'the seeded task');
+      await app.eval(
+        `const row = document.querySelector(arguments[0]);
+         const box = row.getBoundingClientRect();
+         row.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true,
+           clientX: box.left + 20, clientY: box.top + 10 }));`,
+        ROW,
+      );
+      await clickLabelled(app, '//*[@role="menu"]', 'Delete');
+      // Deleting asks first by default.
+      await clickLabelled(app, '//*[@role="dialog"]', 'Delete');
+      await waitFor(async () => (await rowTitle(app)) === null, 'the row to leave the board');
+      await waitFor(() => !existsSync(file), 'the task file to leave the task folder');
+      assert(existsSync(trash) && readdirSync(trash).length > 0, 'the trash holds the task');
+
+      await app.driver.findElement(By.id('settingsBtn')).click();
+      await clickLabelled(app, '//*[@role="dialog"]', 'Open trash');
+      await clickLabelled(app, '//*[@role="dialog"]', 'Restore Water the plants');
+      await waitFor(() => existsSync(file), 'the task file to come back');
+      await waitFor(
+        async () => (await rowTitle(app)) === 'Water the plants',
+        'the restored task on the board',
+      );
+      assert(readFileSync(file, 'utf8').includes('title: Water the plants'), 'restored content');
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const storeScenarios = [outsideEdit, trashRestore];
