@@ -28,6 +28,16 @@ async function clickLabelled(app, scope, label) {
   await button.click();
 }
 
+async function clickTab(app, label) {
+  const tab = await waitFor(async () => {
+    const found = await app.driver.findElements(
+      By.xpath(`//*[@role="tab"][normalize-space(.)="${label}"]`),
+    );
+    return found[0];
+  }, `the "${label}" tab`);
+  await tab.click();
+}
+
 const outsideEdit = {
   name: 'store: a task file edited on disk shows changed in the page',
   async run({ driver, profile, shot }) {
@@ -79,6 +89,7 @@ const trashRestore = {
       assert(existsSync(trash) && readdirSync(trash).length > 0, 'the trash holds the task');
 
       await app.driver.findElement(By.id('settingsBtn')).click();
+      await clickTab(app, 'Task folder');
       await clickLabelled(app, '//*[@role="dialog"]', 'Open trash');
       await clickLabelled(app, '//*[@role="dialog"]', 'Restore Water the plants');
       await waitFor(() => existsSync(file), 'the task file to come back');
