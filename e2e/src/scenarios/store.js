@@ -92,12 +92,19 @@ const trashRestore = {
       await clickTab(app, 'Task folder');
       await clickLabelled(app, '//*[@role="dialog"]', 'Open trash');
       await clickLabelled(app, '//*[@role="dialog"]', 'Restore Water the plants');
-      await waitFor(() => existsSync(file), 'the task file to come back');
+      const restored = await waitFor(
+        () =>
+          readdirSync(path.dirname(file))
+            .filter((name) => name.endsWith('.md'))
+            .map((name) => path.join(path.dirname(file), name))
+            .find((name) => readFileSync(name, 'utf8').includes('title: Water the plants')),
+        'the task file to come back',
+      );
       await waitFor(
         async () => (await rowTitle(app)) === 'Water the plants',
         'the restored task on the board',
       );
-      assert(readFileSync(file, 'utf8').includes('title: Water the plants'), 'restored content');
+      assert(readFileSync(restored, 'utf8').includes(`id: ${TASK_ID}`), 'restored content');
       await shot();
     } finally {
       await app.close();
