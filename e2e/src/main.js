@@ -1,4 +1,5 @@
 import { runScenarios } from './harness.js';
+import { boardScenarios } from './scenarios/board.js';
 import { dialogScenarios } from './scenarios/dialogs.js';
 import { errorScenarios } from './scenarios/errors.js';
 import { frameScenarios } from './scenarios/frame.js';
@@ -15,6 +16,7 @@ const scenarios = [
   ...errorScenarios,
   ...trayScenarios,
   ...frameScenarios,
+  ...boardScenarios,
   ...dialogScenarios,
   ...reminderScenarios,
   ...settingsScenarios,
