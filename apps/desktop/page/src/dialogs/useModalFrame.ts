@@ -1,4 +1,4 @@
-import { useEffect, useRef, type RefObject } from 'react';
+import { useLayoutEffect, useRef, type RefObject } from 'react';
 import { makeBackgroundInert } from './backgroundInert';
 import { focusableElements, initialFocusTarget, nextTabStop } from './focusableElements';
 
@@ -14,9 +14,15 @@ export function useModalFrame(
 ): void {
   const latestClose = useRef(onClose);
   latestClose.current = onClose;
+  const outsideFocus = useRef<HTMLElement | null>(null);
 
-  useEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+  // A layout effect, so the background is usable again in the same commit that removes the card.
+  useLayoutEffect(() => {
+    // On a re-run React may already have put focus back inside the card: keep the first element.
+    const active = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const inside = active !== null && card.current !== null && card.current.contains(active);
+    const previous = inside ? outsideFocus.current : active;
+    outsideFocus.current = previous;
     const restoreBackground = makeBackgroundInert();
     const timer = window.setTimeout(() => {
       if (card.current) initialFocusTarget(card.current).focus();
