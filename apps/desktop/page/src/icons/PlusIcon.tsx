@@ -1,3 +1,5 @@
+import { LineIcon } from './LineIcon';
+
 export interface PlusIconProps {
   size?: number;
   strokeWidth?: number;
@@ -5,19 +7,8 @@ export interface PlusIconProps {
 
 export function PlusIcon({ size = 16, strokeWidth = 1.75 }: PlusIconProps) {
   return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth={strokeWidth}
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-    >
+    <LineIcon size={size} strokeWidth={strokeWidth}>
       <path d="M12 5v14M5 12h14" />
-    </svg>
+    </LineIcon>
   );
 }

@@ -1,23 +1,14 @@
+import { LineIcon } from './LineIcon';
+
 export interface RestoreIconProps {
   size?: number;
 }
 
 export function RestoreIcon({ size = 16 }: RestoreIconProps) {
   return (
-    <svg
-      width={size}
-      height={size}
-      viewBox="0 0 24 24"
-      fill="none"
-      stroke="currentColor"
-      strokeWidth="1.75"
-      strokeLinecap="round"
-      strokeLinejoin="round"
-      aria-hidden="true"
-      focusable="false"
-    >
+    <LineIcon size={size}>
       <rect x="4" y="8" width="12" height="12" rx="1" />
       <path d="M8 8V5a1 1 0 0 1 1-1h10a1 1 0 0 1 1 1v10a1 1 0 0 1-1 1h-3" />
-    </svg>
+    </LineIcon>
   );
 }
