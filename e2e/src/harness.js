@@ -1,7 +1,7 @@
 // Scenario runner: one WebKitWebDriver for the whole run, a fresh profile (temporary XDG
 // folders) per scenario, a screenshot of each scenario's end state.
 import { execFile, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, existsSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, existsSync, rmSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -155,6 +155,21 @@ export async function windowGeometry(id) {
 export async function closeWindow(id) {
   await run('python3', [path.join(ROOT, 'e2e', 'tools', 'close_window.py'), id]);
 }
+
+// The page as the web view drew it.
+export async function pageShot(app, name) {
+  writeFileSync(
+    path.join(ARTIFACTS, `${name}.png`),
+    Buffer.from(await app.driver.takeScreenshot(), 'base64'),
+  );
+}
+
+// The text of the first element matching the selector, or null.
+export const text = (app, selector) =>
+  app.eval(
+    'const e = document.querySelector(arguments[0]); return e ? e.textContent : null',
+    selector,
+  );
 
 export async function screenshot(name) {
   await run('import', ['-window', 'root', path.join(ARTIFACTS, `${name}.png`)]);

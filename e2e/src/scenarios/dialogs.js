@@ -1,8 +1,8 @@
 // Task dialogs on the real program: Quick Add from the global shortcut, Add Matrix.
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { ARTIFACTS, assert, assertEqual, sleep, waitFor, xdotool } from '../harness.js';
+import { assert, assertEqual, pageShot, sleep, waitFor, xdotool } from '../harness.js';
 import { seedFolder } from './frame.js';
 
 const dialogName = (app) =>
@@ -16,13 +16,6 @@ const focusedLabel = (app) =>
     `const e = document.activeElement;
      return e ? (e.getAttribute('aria-label') || e.closest('label')?.textContent || e.tagName) : null;`,
   );
-
-async function pageShot(app, name) {
-  writeFileSync(
-    path.join(ARTIFACTS, `${name}.png`),
-    Buffer.from(await app.driver.takeScreenshot(), 'base64'),
-  );
-}
 
 async function openOnFolder(driver, profile) {
   const folder = seedFolder(profile);

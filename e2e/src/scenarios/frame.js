@@ -2,7 +2,7 @@
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { ARTIFACTS, assert, assertEqual, sleep, waitFor } from '../harness.js';
+import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
 
 const SEEDED = `---
 schema_version: 1
@@ -51,20 +51,6 @@ export function seedFolder(profile) {
   writeFileSync(path.join(folder, 'Tasks', 'active', 'water-the-plants.md'), SEEDED);
   return folder;
 }
-
-// The page as the web view drew it.
-async function pageShot(app, name) {
-  writeFileSync(
-    path.join(ARTIFACTS, `${name}.png`),
-    Buffer.from(await app.driver.takeScreenshot(), 'base64'),
-  );
-}
-
-const text = (app, selector) =>
-  app.eval(
-    'const e = document.querySelector(arguments[0]); return e ? e.textContent : null',
-    selector,
-  );
 
 const frameRenders = {
   name: 'frame shows the board with a task file of the folder; Ctrl+N adds a task; a row has a menu',

@@ -2,7 +2,7 @@
 // snoozing writes the snooze; a task finished this week brings up the week in review.
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { ARTIFACTS, assert, assertEqual, sleep, waitFor } from '../harness.js';
+import { ARTIFACTS, assert, assertEqual, sleep, text, waitFor } from '../harness.js';
 
 function taskFile({ id, title, status, reminderAt, completedAt }) {
   const done = status === 'completed';
@@ -82,12 +82,6 @@ function fileText(folder, title) {
   }
   return '';
 }
-
-const text = (app, selector) =>
-  app.eval(
-    'const e = document.querySelector(arguments[0]); return e ? e.textContent : null',
-    selector,
-  );
 
 const reminderShows = {
   name: 'a due reminder shows its toast, is marked in its file and can be snoozed',

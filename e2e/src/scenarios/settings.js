@@ -1,20 +1,7 @@
 // The welcome tour on a first run and the settings dialog, on the real program.
-import { readdirSync, writeFileSync } from 'node:fs';
+import { readdirSync } from 'node:fs';
 import path from 'node:path';
-import { ARTIFACTS, assert, assertEqual, sleep, waitFor } from '../harness.js';
-
-async function pageShot(app, name) {
-  writeFileSync(
-    path.join(ARTIFACTS, `${name}.png`),
-    Buffer.from(await app.driver.takeScreenshot(), 'base64'),
-  );
-}
-
-const text = (app, selector) =>
-  app.eval(
-    'const e = document.querySelector(arguments[0]); return e ? e.textContent : null',
-    selector,
-  );
+import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
 
 // Clicks the button with this accessible name (aria-label, else its text) inside the dialog.
 const clickButton = (app, name) =>
