@@ -48,3 +48,4 @@ export { dedupeTasks } from './dedupe';
 export type { DedupeResult } from './dedupe';
 export { MATRICES_FORMAT_VERSION, serializeMatrices, parseMatrices } from './matrixFile';
 export { TASK_FILE_MAX_BYTES, TASK_FILE_LIMIT_TEXT, decodeTaskFileBytes } from './limits';
+export { conflictCopyCandidate, trashCandidate } from './copyNames';
