@@ -2,30 +2,29 @@ import { systemClock, type ClockLike, type MatrixProfile, type Task } from '@qui
 import type { ConflictCopy, TrashItem } from '@quillmark/markdown-store';
 import { isDesktopApp } from '../bridge/bridge';
 import { translate } from '../texts';
+import { backupDesktopVault, desktopFolder } from './desktopFolder';
 import {
-  addDesktopTask,
-  applyDesktopHistory,
-  backupDesktopVault,
-  deleteDesktopTask,
-  discardDesktopConflictCopy,
-  keepDesktopConflictCopy,
-  listDesktopConflictCopies,
-  listDesktopTrash,
-  readDesktopMatrices,
-  restoreDesktopTrash,
-  saveDesktopTasks,
-  updateDesktopTask,
-  writeDesktopMatrices,
-} from './desktopStore';
+  addFolderTask,
+  applyFolderHistory,
+  deleteFolderTask,
+  discardFolderConflictCopy,
+  keepFolderConflictCopy,
+  listFolderConflictCopies,
+  listFolderTrash,
+  readFolderMatrices,
+  restoreFolderTrash,
+  saveFolderTasks,
+  updateFolderTask,
+  writeFolderMatrices,
+} from './folderStore';
 import { readDesktopTasks } from './desktopTasks';
 import { openDesktopVault } from './openDesktopVault';
+import type { TaskFolder } from './taskFolder';
 import type {
   HistoryDirection,
-  MatricesRead,
   OpenVaultOptions,
   OpenVaultResult,
   StorePrev,
-  StoreResult,
   TaskChange,
   TaskListRead,
   VaultRoot,
@@ -36,27 +35,7 @@ import { vaultCommands } from './vaultCommands';
 export interface BrowserFolderStore {
   available(): boolean;
   openBrowserVault(): Promise<OpenVaultResult>;
-  addTask(
-    root: VaultRoot,
-    input: unknown,
-    clock: ClockLike,
-    prev?: StorePrev,
-  ): Promise<StoreResult>;
-  updateTask(root: VaultRoot, task: Task, prev?: StorePrev): Promise<StoreResult>;
-  saveTasks(root: VaultRoot, tasks: Task[], prev?: StorePrev): Promise<StoreResult>;
-  deleteTask(root: VaultRoot, task: Task): Promise<StoreResult>;
-  applyHistory(
-    root: VaultRoot,
-    changes: TaskChange[],
-    direction: HistoryDirection,
-  ): Promise<StoreResult>;
-  listConflictCopies(root: VaultRoot): Promise<ConflictCopy[]>;
-  keepConflictCopy(root: VaultRoot, item: ConflictCopy): Promise<StoreResult>;
-  discardConflictCopy(root: VaultRoot, item: ConflictCopy): Promise<void>;
-  listTrash(root: VaultRoot): Promise<TrashItem[]>;
-  restoreFromTrash(root: VaultRoot, item: TrashItem): Promise<StoreResult>;
-  readMatrices(root: VaultRoot): Promise<MatricesRead>;
-  writeMatrices(root: VaultRoot, profiles: MatrixProfile[]): Promise<unknown>;
+  folder(handle: FileSystemDirectoryHandle): TaskFolder;
 }
 
 let browserStore: BrowserFolderStore | null = null;
@@ -69,15 +48,19 @@ function notConnected(): Error {
   return new Error(translate('vault.notConnected'));
 }
 
-type Route<T> = {
-  desktop: (path: string) => Promise<T>;
-  browser: (store: BrowserFolderStore) => Promise<T>;
-};
+// The open folder as the store operations use it; none for an unknown kind.
+function folderOf(root: VaultRoot | null | undefined): TaskFolder | null {
+  if (root?.kind === 'desktop') return desktopFolder(root.path);
+  if (root?.kind === 'browser' && browserStore) return browserStore.folder(root.handle);
+  return null;
+}
 
-function route<T>(root: VaultRoot | null | undefined, ways: Route<T>): Promise<T> {
-  if (root?.kind === 'desktop') return ways.desktop(root.path);
-  if (root?.kind === 'browser' && browserStore) return ways.browser(browserStore);
-  return Promise.reject(notConnected());
+function withFolder<T>(
+  root: VaultRoot | null | undefined,
+  run: (folder: TaskFolder) => Promise<T>,
+): Promise<T> {
+  const folder = folderOf(root);
+  return folder ? run(folder) : Promise.reject(notConnected());
 }
 
 function desktopOnly<T>(
@@ -119,81 +102,43 @@ export const addTask = (
   input: unknown,
   clock: ClockLike = systemClock,
   prev?: StorePrev,
-) =>
-  route(root, {
-    desktop: (path) => addDesktopTask(path, input, clock, prev),
-    browser: (store) => store.addTask(root!, input, clock, prev),
-  });
+) => withFolder(root, (folder) => addFolderTask(folder, input, clock, prev));
 
 export const updateTask = (root: VaultRoot | null, task: Task, prev?: StorePrev) =>
-  route(root, {
-    desktop: (path) => updateDesktopTask(path, task, prev),
-    browser: (store) => store.updateTask(root!, task, prev),
-  });
+  withFolder(root, (folder) => updateFolderTask(folder, task, prev));
 
 export const saveTasks = (root: VaultRoot | null, tasks: Task[], prev?: StorePrev) =>
-  route(root, {
-    desktop: (path) => saveDesktopTasks(path, tasks, prev),
-    browser: (store) => store.saveTasks(root!, tasks, prev),
-  });
+  withFolder(root, (folder) => saveFolderTasks(folder, tasks, prev));
 
 export const deleteTask = (root: VaultRoot | null, task: Task) =>
-  route(root, {
-    desktop: (path) => deleteDesktopTask(path, task),
-    browser: (store) => store.deleteTask(root!, task),
-  });
+  withFolder(root, (folder) => deleteFolderTask(folder, task));
 
 export const applyHistory = (
   root: VaultRoot | null,
   changes: TaskChange[],
   direction: HistoryDirection,
-) =>
-  route(root, {
-    desktop: (path) => applyDesktopHistory(path, changes, direction),
-    browser: (store) => store.applyHistory(root!, changes, direction),
-  });
+) => withFolder(root, (folder) => applyFolderHistory(folder, changes, direction));
 
 export const listConflictCopies = (root: VaultRoot | null) =>
-  route(root, {
-    desktop: (path) => listDesktopConflictCopies(path),
-    browser: (store) => store.listConflictCopies(root!),
-  });
+  withFolder(root, (folder) => listFolderConflictCopies(folder));
 
 export const keepConflictCopy = (root: VaultRoot | null, item: ConflictCopy) =>
-  route(root, {
-    desktop: (path) => keepDesktopConflictCopy(path, item),
-    browser: (store) => store.keepConflictCopy(root!, item),
-  });
+  withFolder(root, (folder) => keepFolderConflictCopy(folder, item));
 
 export const discardConflictCopy = (root: VaultRoot | null, item: ConflictCopy) =>
-  route(root, {
-    desktop: (path) => discardDesktopConflictCopy(path, item),
-    browser: (store) => store.discardConflictCopy(root!, item),
-  });
+  withFolder(root, (folder) => discardFolderConflictCopy(folder, item));
 
 export const listTrash = (root: VaultRoot | null) =>
-  route(root, {
-    desktop: (path) => listDesktopTrash(path),
-    browser: (store) => store.listTrash(root!),
-  });
+  withFolder(root, (folder) => listFolderTrash(folder));
 
 export const restoreFromTrash = (root: VaultRoot | null, item: TrashItem) =>
-  route(root, {
-    desktop: (path) => restoreDesktopTrash(path, item),
-    browser: (store) => store.restoreFromTrash(root!, item),
-  });
+  withFolder(root, (folder) => restoreFolderTrash(folder, item));
 
 export const readMatrices = (root: VaultRoot | null) =>
-  route(root, {
-    desktop: (path) => readDesktopMatrices(path),
-    browser: (store) => store.readMatrices(root!),
-  });
+  withFolder(root, (folder) => readFolderMatrices(folder));
 
 export const writeMatrices = (root: VaultRoot | null, profiles: MatrixProfile[]) =>
-  route<unknown>(root, {
-    desktop: (path) => writeDesktopMatrices(path, profiles),
-    browser: (store) => store.writeMatrices(root!, profiles),
-  });
+  withFolder<unknown>(root, (folder) => writeFolderMatrices(folder, profiles));
 
 // Starts the back end's watcher; other kinds of folder have none.
 export async function watchVault(root: VaultRoot | null): Promise<boolean> {

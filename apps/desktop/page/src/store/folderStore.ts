@@ -1,13 +1,12 @@
 import {
-  localDate,
   normalizeTask,
-  nowMs,
   systemClock,
   type ClockLike,
   type MatrixProfile,
   type Task,
 } from '@quillmark/core';
 import {
+  VAULT_LAYOUT,
   conflictCopy,
   parseMatrices,
   restoreTarget,
@@ -18,9 +17,8 @@ import {
   type TrashItem,
 } from '@quillmark/markdown-store';
 import { translate } from '../texts';
-import { readDesktopTasks, saveDesktopTask, settleWrites, type SavedTask } from './desktopTasks';
 import { planHistoryApply, rebaseChanges } from './historyPlan';
-import { cancelError } from './storeErrors';
+import { settleWrites } from './settleWrites';
 import {
   batchStoppedMessages,
   restoreFailedMessages,
@@ -36,19 +34,22 @@ import type {
   TaskChange,
   TaskListRead,
 } from './storeTypes';
-import { vaultCommands } from './vaultCommands';
+import type { SavedTask, TaskFolder } from './taskFolder';
 
-export const MATRICES_PATH = '.quillmark/matrices.json';
+// The store operations on one open folder, the same for every kind of folder.
 
-export async function addDesktopTask(
-  rootPath: string,
+const settle = (folder: TaskFolder, prev: StorePrev | undefined, saved: SavedTask[]) =>
+  settleWrites(() => folder.readTasks(), prev, saved);
+
+export async function addFolderTask(
+  folder: TaskFolder,
   input: unknown,
   clock: ClockLike = systemClock,
   prev?: StorePrev,
 ): Promise<StoreResult> {
   const task = normalizeTask(input as Partial<Task>, clock);
-  const outcome = await saveDesktopTask(rootPath, task, { clock });
-  const settled = await settleWrites(rootPath, prev, [{ task, outcome }]);
+  const outcome = await folder.saveTask(task, { expectedContentHash: '', clock });
+  const settled = await settle(folder, prev, [{ task, outcome }]);
   return {
     task,
     tasks: settled.tasks,
@@ -57,20 +58,20 @@ export async function addDesktopTask(
   };
 }
 
-function guardedSave(rootPath: string, task: Task): Promise<SaveOutcome> {
-  return saveDesktopTask(rootPath, task, {
+function guardedSave(folder: TaskFolder, task: Task): Promise<SaveOutcome> {
+  return folder.saveTask(task, {
     previousPath: task.path,
-    expectedContentHash: task.contentHash,
+    expectedContentHash: task.contentHash ?? '',
   });
 }
 
-export async function updateDesktopTask(
-  rootPath: string,
+export async function updateFolderTask(
+  folder: TaskFolder,
   task: Task,
   prev?: StorePrev,
 ): Promise<StoreResult> {
-  const outcome = await guardedSave(rootPath, task);
-  const settled = await settleWrites(rootPath, prev, [{ task, outcome }]);
+  const outcome = await guardedSave(folder, task);
+  const settled = await settle(folder, prev, [{ task, outcome }]);
   return {
     tasks: settled.tasks,
     errors: writeResultMessages(settled.errors, [outcome]),
@@ -79,8 +80,8 @@ export async function updateDesktopTask(
   };
 }
 
-export async function saveDesktopTasks(
-  rootPath: string,
+export async function saveFolderTasks(
+  folder: TaskFolder,
   tasks: Task[],
   prev?: StorePrev,
 ): Promise<StoreResult> {
@@ -88,9 +89,9 @@ export async function saveDesktopTasks(
   for (const task of tasks) {
     let outcome: SaveOutcome;
     try {
-      outcome = await guardedSave(rootPath, task);
+      outcome = await guardedSave(folder, task);
     } catch (failure) {
-      const read = await readDesktopTasks(rootPath);
+      const read = await folder.readTasks();
       return {
         tasks: read.tasks,
         errors: batchStoppedMessages(
@@ -104,7 +105,7 @@ export async function saveDesktopTasks(
     }
     saved.push({ task, outcome });
   }
-  const settled = await settleWrites(rootPath, prev, saved);
+  const settled = await settle(folder, prev, saved);
   const written = saved.filter((entry) => entry.outcome.written);
   return {
     tasks: settled.tasks,
@@ -117,37 +118,37 @@ export async function saveDesktopTasks(
   };
 }
 
-export async function deleteDesktopTask(rootPath: string, task: Task): Promise<StoreResult> {
-  if (task.path) await vaultCommands.deleteTaskFile(rootPath, task.path);
-  const read = await readDesktopTasks(rootPath);
+export async function deleteFolderTask(folder: TaskFolder, task: Task): Promise<StoreResult> {
+  if (task.path) await folder.trashFile(task.path);
+  const read = await folder.readTasks();
   return { tasks: read.tasks, errors: read.errors, changedIds: [task.id] };
 }
 
-export async function applyDesktopHistory(
-  rootPath: string,
+export async function applyFolderHistory(
+  folder: TaskFolder,
   changes: TaskChange[],
   direction: HistoryDirection,
 ): Promise<StoreResult> {
-  const current = await readDesktopTasks(rootPath);
+  const current = await folder.readTasks();
   const plan = planHistoryApply(current.tasks, changes, direction);
   for (const removal of plan.removals) {
-    if (removal.path) await vaultCommands.deleteTaskFile(rootPath, removal.path);
+    if (removal.path) await folder.trashFile(removal.path);
   }
   const outcomes: SaveOutcome[] = [];
   const failures: WriteFailure[] = [];
   for (const write of plan.writes) {
     try {
       outcomes.push(
-        await saveDesktopTask(rootPath, write.task, {
+        await folder.saveTask(write.task, {
           previousPath: write.previousTask?.path,
-          expectedContentHash: write.expectedContentHash,
+          expectedContentHash: write.expectedContentHash ?? '',
         }),
       );
     } catch (error) {
       failures.push({ task: write.task, error });
     }
   }
-  const read = await readDesktopTasks(rootPath);
+  const read = await folder.readTasks();
   return {
     tasks: read.tasks,
     errors: restoreFailedMessages(writeResultMessages(read.errors, outcomes), failures),
@@ -155,12 +156,9 @@ export async function applyDesktopHistory(
   };
 }
 
-export async function listDesktopConflictCopies(rootPath: string): Promise<ConflictCopy[]> {
-  const [copies, live] = await Promise.all([
-    vaultCommands.listConflictCopies(rootPath),
-    readDesktopTasks(rootPath),
-  ]);
-  return copies.files.map((file) => conflictCopy(file.path, file.content, live.tasks));
+export async function listFolderConflictCopies(folder: TaskFolder): Promise<ConflictCopy[]> {
+  const [copies, live] = await Promise.all([folder.listConflictFiles(), folder.readTasks()]);
+  return copies.map((file) => conflictCopy(file.path, file.content, live.tasks));
 }
 
 // A file that failed to read is listed only among the errors, as "{path}: {message}".
@@ -179,28 +177,27 @@ function targetOrThrow(item: TrashItem | ConflictCopy, read: TaskListRead): stri
   return target.path;
 }
 
-export async function keepDesktopConflictCopy(
-  rootPath: string,
+export async function keepFolderConflictCopy(
+  folder: TaskFolder,
   item: ConflictCopy,
 ): Promise<StoreResult> {
   const copyTask = item.task;
   if (!copyTask) throw item.error || translate('common.notATask');
-  const current = await readDesktopTasks(rootPath);
+  const current = await folder.readTasks();
   const live = current.tasks.find((task) => task.id === copyTask.id);
   const outcomes: SaveOutcome[] = [];
   if (live) {
     outcomes.push(
-      await saveDesktopTask(rootPath, copyTask, {
+      await folder.saveTask(copyTask, {
         previousPath: live.path,
-        expectedContentHash: live.contentHash,
+        expectedContentHash: live.contentHash ?? '',
       }),
     );
   } else {
-    const target = targetOrThrow(item, current);
-    await vaultCommands.writeTextFile({ rootPath, relativePath: target, content: item.content });
+    await folder.writeText(targetOrThrow(item, current), item.content);
   }
-  await vaultCommands.deleteTaskFile(rootPath, item.path);
-  const read = await readDesktopTasks(rootPath);
+  await folder.trashFile(item.path);
+  const read = await folder.readTasks();
   return {
     tasks: read.tasks,
     errors: writeResultMessages(read.errors, outcomes),
@@ -209,21 +206,23 @@ export async function keepDesktopConflictCopy(
   };
 }
 
-export async function discardDesktopConflictCopy(rootPath: string, item: ConflictCopy) {
-  await vaultCommands.deleteTaskFile(rootPath, item.path);
+export async function discardFolderConflictCopy(folder: TaskFolder, item: ConflictCopy) {
+  await folder.trashFile(item.path);
 }
 
-export async function listDesktopTrash(rootPath: string): Promise<TrashItem[]> {
-  const entries = await vaultCommands.listTrash(rootPath);
+export async function listFolderTrash(folder: TaskFolder): Promise<TrashItem[]> {
+  const entries = await folder.listTrashFiles();
   return sortTrash(entries.map((entry) => trashItem(entry.name, entry.content)));
 }
 
-export async function restoreDesktopTrash(rootPath: string, item: TrashItem): Promise<StoreResult> {
-  const current = await readDesktopTasks(rootPath);
-  const target = targetOrThrow(item, current);
-  await vaultCommands.writeTextFile({ rootPath, relativePath: target, content: item.content });
-  await vaultCommands.removeTrashFile(rootPath, item.name);
-  const read = await readDesktopTasks(rootPath);
+export async function restoreFolderTrash(
+  folder: TaskFolder,
+  item: TrashItem,
+): Promise<StoreResult> {
+  const current = await folder.readTasks();
+  await folder.writeText(targetOrThrow(item, current), item.content);
+  await folder.removeTrashFile(item.name);
+  const read = await folder.readTasks();
   return {
     tasks: read.tasks,
     errors: read.errors,
@@ -232,31 +231,13 @@ export async function restoreDesktopTrash(rootPath: string, item: TrashItem): Pr
   };
 }
 
-export async function readDesktopMatrices(rootPath: string): Promise<MatricesRead> {
-  const text = await vaultCommands.readMatrices(rootPath);
+export async function readFolderMatrices(folder: TaskFolder): Promise<MatricesRead> {
+  const text = await folder.readMatricesText();
   if (text === null || text === undefined) return { matrices: null, unreadable: false };
   const matrices = parseMatrices(text);
   return matrices ? { matrices, unreadable: false } : { matrices: null, unreadable: true };
 }
 
-export async function writeDesktopMatrices(rootPath: string, profiles: MatrixProfile[]) {
-  return vaultCommands.writeTextFile({
-    rootPath,
-    relativePath: MATRICES_PATH,
-    content: serializeMatrices(profiles),
-  });
-}
-
-export async function backupDesktopVault(rootPath: string, clock: ClockLike = systemClock) {
-  const answer = await vaultCommands.backup(
-    rootPath,
-    translate('vault.backupTitle'),
-    translate('vault.zipFilter'),
-    `Quillmark-AI-Backup-${localDate(nowMs(clock))}.zip`,
-  );
-  if (!answer) throw cancelError();
-  return {
-    destination: String(answer.destination ?? ''),
-    fileCount: typeof answer.fileCount === 'number' ? answer.fileCount : 0,
-  };
+export function writeFolderMatrices(folder: TaskFolder, profiles: MatrixProfile[]) {
+  return folder.writeText(VAULT_LAYOUT.matrices, serializeMatrices(profiles));
 }
