@@ -1,6 +1,6 @@
 // Writing known keys into an existing front matter while keeping everything else as written.
 import type { YamlMapping } from '@quillmark/core';
-import { keyLine, writeYamlBlock } from './yaml';
+import { keyLine, lineComment, splitComment, writeYamlBlock } from './yaml';
 
 interface Block {
   key: string | null;
@@ -39,9 +39,42 @@ const entryLines = (key: string, value: YamlMapping[string]): string[] => {
   return writeYamlBlock(single);
 };
 
+/** What a line of a block is, for finding its rewritten form: indent, then key or item. */
+function lineSlot(line: string): string | null {
+  const indent = line.length - line.trimStart().length;
+  const trimmed = line.slice(indent);
+  if (trimmed.startsWith('- ')) return `${indent}-${splitComment(trimmed.slice(2)).value}`;
+  const entry = keyLine(line);
+  return entry ? `${indent}:${entry.key}` : null;
+}
+
+/**
+ * The new lines of a known key with the comments of the old lines kept: a comment stays on
+ * the line of the same key (or list item) at the same depth; the comment of the key line
+ * itself always stays on the first line.
+ */
+function keepComments(oldLines: string[], newLines: string[]): string[] {
+  const comments = new Map<string, string>();
+  oldLines.forEach((line, index) => {
+    const comment = lineComment(line);
+    if (comment === '') return;
+    const slot = index === 0 ? 'first' : lineSlot(line);
+    if (slot !== null && !comments.has(slot)) comments.set(slot, comment);
+  });
+  if (comments.size === 0) return newLines;
+  return newLines.map((line, index) => {
+    const slot = index === 0 ? 'first' : lineSlot(line);
+    const comment = slot === null ? undefined : comments.get(slot);
+    if (comment === undefined) return line;
+    comments.delete(slot as string);
+    return line + comment;
+  });
+}
+
 /**
  * The front-matter text for the given values: known keys are written at their place in the
- * file, unknown blocks and comments are copied as they were, new keys are appended.
+ * file with the comments at the ends of their lines, unknown blocks and comment lines are
+ * copied as they were, new keys are appended.
  */
 export function mergeFrontmatter(
   fileText: string,
@@ -55,7 +88,7 @@ export function mergeFrontmatter(
     if (block.key === null || !Object.hasOwn(values, block.key)) {
       out.push(...block.lines);
     } else if (!written.has(block.key)) {
-      out.push(...entryLines(block.key, values[block.key]));
+      out.push(...keepComments(block.lines, entryLines(block.key, values[block.key])));
       written.add(block.key);
     }
   }

@@ -210,6 +210,51 @@ describe('reading', () => {
 });
 
 describe('keeping what this version does not know', () => {
+  it('reads known keys up to an inline comment and keeps every comment and byte on a save', () => {
+    const commented = EXAMPLE.replace('quadrant: 2', 'quadrant: 2  # schedule it')
+      .replace('priority: normal', 'priority: high  # note')
+      .replace('due: 2024-05-03', 'due: 2024-05-03 # dentist said so')
+      .replace('completed: false', 'completed: false\t# not yet')
+      .replace('tags:', 'tags:  # labels')
+      .replace('  - health', '  - health  # yearly')
+      .replace('  confidence: 1', '  confidence: 1  # set by hand')
+      .replace('title: Call the dentist', 'title: "Call the dentist"  # short');
+    expect(commented.match(/#/g)).toHaveLength(9);
+    const task = read(commented);
+    expect([task.quadrant, task.priority, task.due, task.completed, task.tags]).toEqual([
+      2,
+      'high',
+      '2024-05-03',
+      false,
+      ['health'],
+    ]);
+    expect([task.title, task.notes, task.ai.confidence]).toEqual([
+      'Call the dentist',
+      'Ask for a morning slot.',
+      1,
+    ]);
+    const unchanged = serializeTaskFile(task, task.frontmatter);
+    expect(unchanged).toBe(
+      commented.replace('title: "Call the dentist"', 'title: Call the dentist'),
+    );
+
+    const moved = serializeTaskFile({ ...task, quadrant: 1, priority: 'low' }, task.frontmatter);
+    expect(moved).toBe(
+      unchanged
+        .replace('quadrant: 2  # schedule it', 'quadrant: 1  # schedule it')
+        .replace('priority: high  # note', 'priority: low  # note'),
+    );
+    expect(read(moved).quadrant).toBe(1);
+  });
+
+  it('keeps the comment of a key whose value changes form', () => {
+    const task = read(file('id: a\ntitle: T\ndue:  # none yet\ntags: work # one tag'));
+    expect([task.due, task.tags]).toEqual(['', ['work']]);
+    const saved = serializeTaskFile({ ...task, due: '2024-07-01', tags: [] }, task.frontmatter);
+    expect(saved).toContain('\ndue: 2024-07-01  # none yet\n');
+    expect(saved).toContain('\ntags: [] # one tag\n');
+  });
+
   it('keeps unknown keys and comments at their place byte for byte', () => {
     const text = file(
       'id: a\ntitle: T\nproject:   home   # mine\n# a comment\nquadrant: 1\nlist:\n- left margin\nextra:\n   deep:  1\n',

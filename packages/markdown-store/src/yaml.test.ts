@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { keyLine, parseYamlSubset, readYamlScalar, writeYamlBlock, yamlScalarText } from './index';
+import { splitComment } from './yaml';
 
 describe('readYamlScalar', () => {
   it.each([
@@ -48,6 +49,41 @@ describe('yamlScalarText', () => {
     ['plain text', 'plain text'],
   ])('%j is written %s', (value, text) => {
     expect(yamlScalarText(value)).toBe(text);
+  });
+});
+
+describe('comments after a value', () => {
+  it.each([
+    ['2  # schedule it', '2', '  # schedule it'],
+    [' high # note', 'high', ' # note'],
+    ['C# basics', 'C# basics', ''],
+    ['a#b', 'a#b', ''],
+    ['Fix #12', 'Fix', ' #12'],
+    ['"a # b"  # c', '"a # b"', '  # c'],
+    ['"say \\"hi\\"" # c', '"say \\"hi\\""', ' # c'],
+    ["'it''s # x' # c", "'it''s # x'", ' # c'],
+    ['"open # quote', '"open', ' # quote'],
+    ['"a"b # c', '"a"b', ' # c'],
+    ["[a, 'b # c'] # d", "[a, 'b # c']", ' # d'],
+    ['  # only a comment', '', '  # only a comment'],
+    ['"a"   ', '"a"', ''],
+    ['plain  ', 'plain', ''],
+  ])('%j splits into %j and %j', (rest, value, comment) => {
+    expect(splitComment(rest)).toEqual({ value, comment });
+  });
+
+  it('reads values, list items and block indicators without their comments', () => {
+    const text =
+      'quadrant: 2  # schedule it\npriority: high # note\ndue:  # not yet\ntags:  # labels\n' +
+      '  - a # first\n  - "b # c"\nnotes: |  # kept\n  line # not a comment\nm:\n  k: v # c';
+    expect(parseYamlSubset(text)).toEqual({
+      quadrant: 2,
+      priority: 'high',
+      due: {},
+      tags: ['a', 'b # c'],
+      notes: 'line # not a comment',
+      m: { k: 'v' },
+    });
   });
 });
 

@@ -78,6 +78,80 @@ export function keyLine(line: string): KeyLine | null {
   return keyLineAt(line, contentStart(line));
 }
 
+/** The end of a quoted scalar that starts at `start`, just after its closing quote, or -1. */
+function quotedEnd(text: string, start: number): number {
+  const quote = text[start];
+  for (let i = start + 1; i < text.length; i += 1) {
+    if (quote === '"' && text[i] === '\\') {
+      i += 1;
+    } else if (text[i] === quote) {
+      if (quote === "'" && text[i + 1] === "'") i += 1;
+      else return i + 1;
+    }
+  }
+  return -1;
+}
+
+/**
+ * Where the comment of a value begins: a "#" at its start or after white space, outside
+ * quotes; -1 when it has none. As in YAML, "C#" and "a#b" hold no comment.
+ */
+function commentStart(value: string): number {
+  const first = value[0];
+  if (first === '"' || first === "'") {
+    const end = quotedEnd(value, 0);
+    if (end > 0) {
+      let at = end;
+      while (at < value.length && isSpace(value.charCodeAt(at))) at += 1;
+      if (at === value.length) return -1;
+      if (at > end && value.charCodeAt(at) === HASH) return at;
+    }
+  }
+  const flow = first === '[' || first === '{';
+  for (let i = 0; i < value.length; i += 1) {
+    const c = value[i];
+    if (flow && (c === '"' || c === "'")) {
+      const end = quotedEnd(value, i);
+      if (end < 0) return -1;
+      i = end - 1;
+    } else if (c === '#' && (i === 0 || isSpace(value.charCodeAt(i - 1)))) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+export interface ValueAndComment {
+  /** The value without its comment, trimmed. */
+  value: string;
+  /** The comment with the white space before it, exactly as written; empty when none. */
+  comment: string;
+}
+
+/** Splits the text after a key's colon (or after a list item's "- ") into value and comment. */
+export function splitComment(rest: string): ValueAndComment {
+  const start = contentStart(rest);
+  const text = rest.slice(start);
+  const at = commentStart(text);
+  if (at < 0) return { value: text.trim(), comment: '' };
+  if (at === 0) return { value: '', comment: start > 0 ? rest : ` ${rest}` };
+  const value = text.slice(0, at).trimEnd();
+  return { value, comment: text.slice(value.length) };
+}
+
+/**
+ * The comment at the end of a key line or list item line, with the white space before it;
+ * empty for other lines and lines without one.
+ */
+export function lineComment(line: string): string {
+  const start = contentStart(line);
+  if (line.charCodeAt(start) === DASH && line.charCodeAt(start + 1) === SPACE) {
+    return splitComment(line.slice(start + 2)).comment;
+  }
+  const colon = keyColon(line, start);
+  return colon < 0 ? '' : splitComment(line.slice(colon + 1)).comment;
+}
+
 const indentOf = contentStart;
 const isBlank = (line: string): boolean => contentStart(line) === line.length;
 
@@ -168,7 +242,7 @@ export function parseYamlSubset(text: string): YamlMapping {
     }
     const top = stack[stack.length - 1].container;
     if (line.charCodeAt(indent) === DASH && line.charCodeAt(indent + 1) === SPACE) {
-      if (Array.isArray(top)) top.push(readYamlScalar(line.slice(indent + 2).trim()));
+      if (Array.isArray(top)) top.push(readYamlScalar(splitComment(line.slice(indent + 2)).value));
       i += 1;
       continue;
     }
@@ -179,12 +253,8 @@ export function parseYamlSubset(text: string): YamlMapping {
     }
     let keyEnd = colon;
     while (keyEnd > indent && isSpace(line.charCodeAt(keyEnd - 1))) keyEnd -= 1;
-    let valueStart = colon + 1;
-    let valueEnd = line.length;
-    while (valueStart < valueEnd && isSpace(line.charCodeAt(valueStart))) valueStart += 1;
-    while (valueEnd > valueStart && isSpace(line.charCodeAt(valueEnd - 1))) valueEnd -= 1;
     const key = line.slice(indent, keyEnd);
-    const value = line.slice(valueStart, valueEnd);
+    const value = splitComment(line.slice(colon + 1)).value;
     const block =
       value !== '' && (value[0] === '|' || value[0] === '>') ? BLOCK_INDICATOR.exec(value) : null;
     if (block) {
