@@ -1,0 +1,114 @@
+// Reads the due date, due time and reminder that one English task text asks for.
+import { foldText } from '@quillmark/core';
+import { dateKey, localInstant, partsOf, todayKey } from './calendar';
+import { clockTime } from './clockTime';
+import type { DateFields } from './dateFields';
+import { dateMentions, pickDateMention, type DateMention } from './dateMentions';
+import { phrasePattern, phraseTest, WORD_START } from './wordPatterns';
+
+const FULL_MONTHS = [
+  'january',
+  'february',
+  'march',
+  'april',
+  'may',
+  'june',
+  'july',
+  'august',
+  'september',
+  'october',
+  'november',
+  'december',
+];
+const PAST_MONTH = new RegExp(
+  `${WORD_START}(since|last)(\\s+)(?:${FULL_MONTHS.join('|')})(?![\\p{L}\\p{N}_])`,
+  'gu',
+);
+const MONTH_NAME = new RegExp(
+  `${WORD_START}(?:(?<=(?:${WORD_START}(?:in|by|until|before|early|mid|late|end of)) )may|${FULL_MONTHS.filter((m) => m !== 'may').join('|')})(?![\\p{L}\\p{N}_])`,
+  'u',
+);
+const holdsTodayFallback = phraseTest(['after work', 'before lunch', 'by lunch']);
+const holdsNextMonth = phraseTest(['next month']);
+const holdsNextWeek = phraseTest(['next week']);
+const holdsReminder = phraseTest([
+  'remind',
+  'reminder',
+  'notify',
+  'notification',
+  'alert',
+  'alarm',
+]);
+const NEAR_OTHER_DATE = 16;
+
+// Fallback times of the day words, the first that the text holds.
+const DAY_WORD_TIMES: readonly [RegExp, string][] = [
+  [phrasePattern(['before midnight', 'midnight tonight']), '23:59'],
+  [phrasePattern(['morning']), '09:00'],
+  [phrasePattern(['afternoon']), '15:00'],
+  [phrasePattern(['lunch']), '12:00'],
+  [phrasePattern(['dinner', 'after work']), '18:00'],
+  [phrasePattern(['tonight', 'evening', 'night']), '20:00'],
+];
+
+// The 1st of the month a text names ("in January", "next month"); empty when it names none.
+function monthMention(folded: string, today: string): string {
+  const text = folded.replace(PAST_MONTH, '$1$2');
+  const now = partsOf(today);
+  if (holdsNextMonth(text)) {
+    return now.month === 12 ? dateKey(now.year + 1, 1, 1) : dateKey(now.year, now.month + 1, 1);
+  }
+  const match = MONTH_NAME.exec(text);
+  if (!match) return '';
+  const month = FULL_MONTHS.indexOf(match[0]) + 1;
+  return dateKey(month >= now.month ? now.year : now.year + 1, month, 1);
+}
+
+// The clock time, unless it stands right after another date than the chosen one.
+function dueClock(
+  lower: string,
+  chosen: DateMention | null,
+  mentions: readonly DateMention[],
+): string {
+  const clock = clockTime(lower);
+  if (!clock) return '';
+  const belongsElsewhere =
+    chosen !== null &&
+    mentions.some(
+      (mention) =>
+        mention.due !== chosen.due &&
+        mention.index <= clock.index &&
+        mention.index >= clock.index - NEAR_OTHER_DATE,
+    );
+  return belongsElsewhere ? '' : clock.time;
+}
+
+/** The date fields of one task text read at the moment `now`; empty when it names no date. */
+export function extractDue(text: string, now: Date = new Date()): DateFields {
+  const source = typeof text === 'string' ? text : '';
+  const folded = foldText(source);
+  const lower = source.toLowerCase();
+  const today = todayKey(now);
+  if (today === '') return {};
+  const mentions = dateMentions(folded, now, today);
+  const chosen = pickDateMention(mentions, folded);
+  const clock = dueClock(lower, chosen, mentions);
+
+  let due = chosen?.due ?? '';
+  if (due === '' && holdsTodayFallback(folded)) due = today;
+  if (due === '') due = monthMention(folded, today);
+  if (due === '' && clock !== '' && !holdsNextWeek(folded)) due = today;
+  if (due === '') return {};
+
+  let dueTime = clock || chosen?.time || '';
+  if (dueTime === '') dueTime = DAY_WORD_TIMES.find(([pattern]) => pattern.test(lower))?.[1] ?? '';
+  const fields: DateFields = { due };
+  if (dueTime === '') return fields;
+  fields.dueTime = dueTime;
+  const reminderAt = holdsReminder(lower) ? localInstant(due, dueTime) : '';
+  if (reminderAt !== '') {
+    fields.reminderEnabled = true;
+    fields.reminderAt = reminderAt;
+  }
+  return fields;
+}
