@@ -1,0 +1,154 @@
+// Splits a rough capture into candidate task texts with fixed English rules.
+import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
+import { cleanTaskLine, stripListMarker } from './lineCleaning';
+import { WORD_END, WORD_START } from './wordPatterns';
+
+const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
+
+const ACTION = `${words(ACTION_WORDS)}${WORD_END}`;
+const WEEKDAY = '(?:monday|tuesday|wednesday|thursday|friday|saturday|sunday)';
+const WEEKDAY_PHRASE =
+  `(?:(?:on|by|this|next)\\s+)?${WEEKDAY}` +
+  '(?:\\s+(?:morning|afternoon|evening|night|after\\s+work))?' +
+  '(?:\\s*,?\\s*(?:(?:probably|maybe)\\s+)?(?:at|around)\\s+\\d{1,2}(?::\\d\\d)?)?';
+const DATE_PHRASE =
+  '(?:(?:before|by)\\s+(?:the\\s+)?end\\s+of\\s+(?:the|this)\\s+month' +
+  `|${WEEKDAY_PHRASE}|today|tonight|tomorrow|this\\s+weekend)`;
+const DATE_AHEAD = `(?=${WORD_START}${DATE_PHRASE}${WORD_END})`;
+const BEFORE_PART = '(?:(?:before\\s+)?(?:noon|midnight|morning|afternoon|evening|dinner)\\s+)?';
+const SUBJECT = "(?:(?:i|we)(?:\\s+(?:will|should|need\\s+to|have\\s+to|want\\s+to)|['’]ll)\\s+)?";
+const TRY_TO = '(?:try\\s+to\\s+)?';
+
+const ok = '(?:ok|okay)';
+const FILLER_SO = new RegExp(`^(?:${ok},?\\s+)?so(?![\\p{L}\\p{N}_])(?:,?\\s+)?`, 'iu');
+const HEADING = new RegExp(
+  `^(?:${ok}\\s+)?(?:i\\s+need\\s+to\\s+)?(?:get\\s+my\\s+head\\s+clear|clear\\s+my\\s+head|quick\\s+brain\\s+dump|brain\\s+dump)\\s*:\\s*`,
+  'iu',
+);
+const ACTION_ANYWHERE = new RegExp(ACTION, 'iu');
+
+const DATE_BREAKS: readonly [RegExp, string][] = [
+  [new RegExp(`([.!?])\\s+${DATE_AHEAD}`, 'giu'), '$1\n'],
+  [new RegExp(`,\\s+(?:and\\s+)?${DATE_AHEAD}`, 'giu'), '\n'],
+  [new RegExp(`(?:,|(\\S))\\s+then\\s+${DATE_AHEAD}`, 'giu'), '$1\n'],
+];
+const WEEKDAY_AND = new RegExp(
+  `(\\S)\\s+and\\s+(?=${WORD_START}${WEEKDAY_PHRASE}\\s*,\\s*${ACTION})`,
+  'giu',
+);
+const CONTEXT = new RegExp(`^(${DATE_PHRASE})(?![\\p{L}\\p{N}_])\\s*,?\\s*`, 'iu');
+
+const ACTION_AHEAD = `(?=${BEFORE_PART}${ACTION})`;
+const ACTION_BREAKS: readonly [RegExp, string][] = [
+  [new RegExp(`([.!?])\\s+${ACTION_AHEAD}`, 'giu'), '$1\n'],
+  [new RegExp(`([.!?])\\s+(?=(?:also|plus|then)\\s+${BEFORE_PART}${ACTION})`, 'giu'), '$1\n'],
+  [new RegExp(`(\\S)\\s+(?:plus|then)\\s+${ACTION_AHEAD}`, 'giu'), '$1\n'],
+];
+const COMMA_VERB = new RegExp(
+  `(,)\\s+(?:and\\s+)?(?=${BEFORE_PART}${SUBJECT}${TRY_TO}${words(TASK_VERBS)}${WORD_END})`,
+  'giu',
+);
+// "... and Tuesday, call the school": the weekday belongs to the action after the comma.
+const AFTER_AND_WEEKDAY = new RegExp(`${WORD_START}and\\s+${WEEKDAY_PHRASE}\\s*$`, 'iu');
+const AND_VERB = new RegExp(
+  `(\\S)\\s+and\\s+(?=${BEFORE_PART}${SUBJECT}${TRY_TO}${words(AND_VERBS)}${WORD_END})`,
+  'giu',
+);
+const BARE_VERB = new RegExp(
+  `^(?:please\\s+)?${BEFORE_PART}${SUBJECT}${TRY_TO}${words(TASK_VERBS)}$`,
+  'iu',
+);
+
+const TABLE_SEPARATOR = /^:?-{3,}:?$/u;
+const TABLE_HEADER = /^(?:task|title|item|#)$/iu;
+
+// Replaces each match by a line break unless the text of its line before it says to keep it.
+function breakUnless(text: string, pattern: RegExp, keep: (lineBefore: string) => boolean): string {
+  let out = '';
+  let last = 0;
+  for (const match of text.matchAll(pattern)) {
+    out += text.slice(last, match.index);
+    const kept = match[1] ?? '';
+    const lineBefore = out.slice(out.lastIndexOf('\n') + 1);
+    if (kept === ',') out += keep(lineBefore) ? match[0] : '\n';
+    else out += keep(lineBefore + kept) ? match[0] : `${kept}\n`;
+    last = match.index + match[0].length;
+  }
+  return out + text.slice(last);
+}
+
+function contextOf(line: string): { context: string; body: string } {
+  const match = CONTEXT.exec(line);
+  if (!match) return { context: '', body: line };
+  const context = match[1].replace(/\s+,/gu, ',').replace(/,\s*/gu, ', ');
+  return { context, body: line.slice(match[0].length).trim() };
+}
+
+// The heading and filler words before the tasks of a line ("Brain dump:", "Okay so,").
+function withoutLeadIn(line: string): string {
+  const text = stripListMarker(line).replace(FILLER_SO, '');
+  const heading = HEADING.exec(text);
+  if (heading) return text.slice(heading[0].length).trim();
+  const colon = text.indexOf(':');
+  if (colon >= 1 && colon <= 80 && !/\d$/u.test(text.slice(0, colon))) {
+    const rest = text.slice(colon + 1);
+    if (ACTION_ANYWHERE.test(rest)) return rest.trim();
+  }
+  return text.trim();
+}
+
+function tableRow(line: string): string[] | null {
+  if (!line.includes('|')) return null;
+  const cells = line
+    .split('|')
+    .map((cell) => cell.trim())
+    .filter((cell) => cell !== '');
+  if (cells.length < 2) return null;
+  if (cells.every((cell) => TABLE_SEPARATOR.test(cell))) return [];
+  if (TABLE_HEADER.test(cells[0])) return [];
+  const first = cleanTaskLine(cells[0]);
+  return first === '' ? [] : [first];
+}
+
+function lineSegments(line: string): string[] {
+  const text = withoutLeadIn(line);
+  if (text === '') return [];
+  let broken = text;
+  for (const [pattern, replacement] of DATE_BREAKS) broken = broken.replace(pattern, replacement);
+  broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
+  const segments: string[] = [];
+  for (const piece of broken.split('\n')) {
+    const trimmed = piece.trim();
+    if (trimmed === '') continue;
+    const { context, body } = contextOf(trimmed);
+    // A date said alone keeps its words as a task text of its own.
+    if (body === '') {
+      segments.push(context);
+      continue;
+    }
+    let actions = body;
+    for (const [pattern, replacement] of ACTION_BREAKS) {
+      actions = actions.replace(pattern, replacement);
+    }
+    actions = breakUnless(actions, COMMA_VERB, (before) => AFTER_AND_WEEKDAY.test(before));
+    actions = breakUnless(actions, AND_VERB, (before) => BARE_VERB.test(before.trim()));
+    for (const part of actions.split('\n')) {
+      const cleaned = cleanTaskLine(part);
+      if (cleaned !== '') segments.push(context === '' ? cleaned : `${context}, ${cleaned}`);
+    }
+  }
+  return segments;
+}
+
+/** The candidate task texts of a capture, in capture order. */
+export function splitCapture(text: string): string[] {
+  const capture = (typeof text === 'string' ? text : '').replace(/\r\n/gu, '\n').trim();
+  if (capture === '') return [];
+  const segments: string[] = [];
+  for (const raw of capture.split(/\n+/u)) {
+    const line = raw.trim();
+    if (line === '') continue;
+    segments.push(...(tableRow(line) ?? lineSegments(line)));
+  }
+  return segments;
+}
