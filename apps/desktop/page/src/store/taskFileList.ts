@@ -8,6 +8,8 @@ export interface ReadTaskFile {
   content: string;
   mtimeMs?: unknown;
   contentHash?: unknown;
+  // Set when the file could not be read; it is then reported in its place in the order.
+  failure?: unknown;
 }
 
 // The tasks of the files read, in their order; a file that fails adds "{path}: {message}".
@@ -15,6 +17,10 @@ export function parseTaskFiles(files: readonly ReadTaskFile[], readErrors: strin
   const errors = [...readErrors];
   const parsed: Task[] = [];
   for (const file of files) {
+    if (file.failure !== undefined) {
+      errors.push(`${file.path}: ${failureText(file.failure)}`);
+      continue;
+    }
     try {
       const task = parseTaskFile(file.content, file.path);
       task.mtimeMs = typeof file.mtimeMs === 'number' ? file.mtimeMs : 0;
