@@ -28,7 +28,7 @@ describe('carryDates', () => {
   });
 
   it('a carried time goes only to a segment without its own time', () => {
-    const capture = 'Tomorrow at 9 call mom, pay rent, check the bank in the evening';
+    const capture = 'Call mom tomorrow at 9 and pay rent and check the bank in the evening';
     expect(carried(capture)).toEqual([
       ['2026-12-17', '09:00'],
       ['2026-12-17', '09:00'],
