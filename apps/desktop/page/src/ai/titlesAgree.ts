@@ -1,0 +1,62 @@
+// Whether a model's title belongs to the segment it claims.
+const STOP_WORDS = new Set([
+  'about',
+  'after',
+  'again',
+  'also',
+  'and',
+  'anyone',
+  'because',
+  'before',
+  'but',
+  'can',
+  'does',
+  'for',
+  'from',
+  'have',
+  'honestly',
+  'into',
+  'its',
+  'need',
+  'needs',
+  'not',
+  'off',
+  'one',
+  'ones',
+  'only',
+  'properly',
+  'really',
+  'should',
+  'some',
+  'someone',
+  'that',
+  'the',
+  'this',
+  'those',
+  'to',
+  'when',
+  'which',
+  'with',
+  'without',
+  'work',
+  'worth',
+]);
+
+function wordsOf(text: string): string[] {
+  return (typeof text === 'string' ? text : '')
+    .toLowerCase()
+    .replace(/[^\p{L}\p{N}\s-]/gu, ' ')
+    .split(/\s+/u)
+    .map((word) => word.replace(/'s$/u, ''))
+    .filter((word) => word.length >= 3 && !STOP_WORDS.has(word));
+}
+
+/** Two titles agree when they share two words, or half the words of the shorter one. */
+export function titlesAgree(a: string, b: string): boolean {
+  const wordsA = wordsOf(a);
+  const wordsB = wordsOf(b);
+  if (wordsA.length === 0 || wordsB.length === 0) return false;
+  const inB = new Set(wordsB);
+  const shared = wordsA.filter((word) => inB.has(word)).length;
+  return shared >= 2 || shared / Math.min(wordsA.length, wordsB.length) >= 0.5;
+}
