@@ -35,7 +35,8 @@ TEST(VaultJoin, RefusesUnsafeTextsAndAcceptsPlainOnes) {
       {"Tasks/x ", "Unsafe path component in: Tasks/x ", false},
       {"Tasks/COM0.md", "Tasks/COM0.md", true},
       {"Tasks/console.md", "Tasks/console.md", true},
-      {nul_inside, "Unsafe path component in: " + nul_inside, false},
+      // The NUL is quoted, so the text is not cut short where it becomes a C string.
+      {nul_inside, "Unsafe path component in: Tasks/a\\u0000b.md", false},
   };
   for (const auto& c : cases) {
     const auto joined = vault_join(root, c.relative);
@@ -77,9 +78,19 @@ TEST(VaultJoin, LinksLeavingTheRootAreRefusedEvenBeforeTheTargetExists) {
 
 TEST(TaskFilePath, AcceptsMarkdownBelowTasksOrArchiveOnly) {
   const std::pair<const char*, bool> cases[] = {
-      {"tasks/x.MD", true},   {"Archive/2024/y.md", true}, {"TASKS\\active\\z.Md", true},
-      {"Tasks/.md", false},   {"Notes/x.md", false},       {"x.md", false},
-      {"Tasks/x.txt", false}, {"./Tasks/a.md", true},      {"Tasks/../a.md", true},
+      {"tasks/x.MD", true},
+      {"Archive/2024/y.md", true},
+      {"TASKS\\active\\z.Md", true},
+      {"Tasks/.md", false},
+      {"Notes/x.md", false},
+      {"x.md", false},
+      {"Tasks/x.txt", false},
+      {"./Tasks/a.md", true},
+      {"Tasks/../a.md", true},
+      // Hidden names are never listed, so no write may create one; hidden folders are.
+      {"Tasks/active/.x.md", false},
+      {"Tasks/.sync/x.md", true},
+      {"Archive/.md.md", false},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(is_task_file_path(path), expected) << path;
 }
@@ -96,6 +107,13 @@ TEST(VaultRelativePath, KeepsPlainUtf8ComponentsBelowTheFolder) {
   EXPECT_EQ(vault_relative_path("/v", "/v/Tasks/active/a.md"), "Tasks/active/a.md");
   EXPECT_EQ(vault_relative_path("/v/", "/v/Tasks/a.md"), "Tasks/a.md");
   EXPECT_EQ(vault_relative_path("/v", "/w/Tasks/a.md"), "w/Tasks/a.md");
+}
+
+TEST(VaultRelativePath, NamesThatAreNotUtf8KeepTheirPlace) {
+  const fs::path file = "/v/Tasks/\xff dir/caf\xe9.md";
+  EXPECT_EQ(vault_relative_bytes("/v", file), "Tasks/\xff dir/caf\xe9.md");
+  EXPECT_EQ(vault_relative_path("/v", file), "Tasks/\uFFFD dir/caf\uFFFD.md");
+  EXPECT_EQ(vault_relative_bytes("/v", "/v/./Tasks/../a.md"), "Tasks/a.md");
 }
 
 TEST(RequireVaultFolder, AnswersTheFolderGoneTextForMissingFoldersAndFiles) {

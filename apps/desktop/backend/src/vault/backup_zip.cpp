@@ -99,7 +99,7 @@ class FolderArchiver {
     auto archive_fail = [&](const std::string& cause) {
       return fail("archive " + path.string() + ": " + cause);
     };
-    if (auto begun = zip_.begin_entry(vault_relative_path(root_, path)); !begun) {
+    if (auto begun = zip_.begin_entry(vault_relative_bytes(root_, path)); !begun) {
       return archive_fail(begun.error());
     }
     for (;;) {

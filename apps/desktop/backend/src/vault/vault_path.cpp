@@ -155,6 +155,8 @@ bool is_task_file_path(std::string_view relative) {
     return false;
   }
   const std::string_view last = parts.back();
+  // Hidden names are never listed, so a task written there could not be seen again.
+  if (last.starts_with('.')) return false;
   const std::size_t characters =
       utf8::is_valid(last) ? utf8::scalar_count(last) : utf8::scalar_count(utf8::to_valid(last));
   return characters > 3 && equals_ascii_ignoring_case(last.substr(last.size() - 3), ".md");
@@ -174,7 +176,7 @@ bool same_vault_path(std::string_view a, std::string_view b) {
   return vault_path_key(a) == vault_path_key(b);
 }
 
-std::string vault_relative_path(const fs::path& folder, const fs::path& path) {
+std::string vault_relative_bytes(const fs::path& folder, const fs::path& path) {
   fs::path rest = path;
   if (starts_with_components(path, folder)) {
     auto p = path.begin();
@@ -187,13 +189,15 @@ std::string vault_relative_path(const fs::path& folder, const fs::path& path) {
   std::string out;
   for (const auto& part : rest) {
     const std::string name = part.string();
-    if (name.empty() || name == "/" || name == "." || name == ".." || !utf8::is_valid(name)) {
-      continue;
-    }
+    if (name.empty() || name == "/" || name == "." || name == "..") continue;
     if (!out.empty()) out += '/';
     out += name;
   }
   return out;
+}
+
+std::string vault_relative_path(const fs::path& folder, const fs::path& path) {
+  return utf8::to_valid(vault_relative_bytes(folder, path));
 }
 
 Result<fs::path> require_vault_folder(const fs::path& folder) {

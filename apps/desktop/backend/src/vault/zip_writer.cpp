@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "util/utf8.h"
+
 namespace qm {
 
 namespace {
@@ -89,12 +91,14 @@ Status ZipWriter::begin_entry(std::string_view name) {
   if (offset_ >= limit_) {
     return failed("the archive is larger than 4 GiB, the most a zip archive can hold here");
   }
-  current_ =
-      Entry{std::string(name), static_cast<std::uint32_t>(crc32(0, nullptr, 0)), 0, 0, offset_};
+  // A name from the disk that is not UTF-8 is stored as it is, without claiming to be text.
+  const std::uint16_t flags = utf8::is_valid(name) ? kUtf8NameFlag : 0;
+  const auto crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  current_ = Entry{std::string(name), flags, crc, 0, 0, offset_};
   std::string header;
   put32(header, 0x04034b50);
   put16(header, kVersionNeeded);
-  put16(header, kUtf8NameFlag);
+  put16(header, current_.flags);
   put16(header, kMethodDeflate);
   put16(header, kDosTime);
   put16(header, kDosDate);
@@ -183,7 +187,7 @@ Status ZipWriter::finish() {
     put32(record, 0x02014b50);
     put16(record, kVersionMadeBy);
     put16(record, kVersionNeeded);
-    put16(record, kUtf8NameFlag);
+    put16(record, entry.flags);
     put16(record, kMethodDeflate);
     put16(record, kDosTime);
     put16(record, kDosDate);

@@ -15,7 +15,9 @@ namespace qm {
 inline constexpr std::uint64_t kZipClassicLimit = 0xFFFFFFFFu;
 
 // Streams a zip archive into an open, seekable file, one DEFLATE entry at a time:
-// level 6, DOS date 1980-01-01 00:00, UTF-8 names, no extra fields, no folder entries.
+// level 6, DOS date 1980-01-01 00:00, no extra fields, no folder entries. Names are stored
+// as given; the UTF-8 flag is set only on names that are valid UTF-8, so a raw name from
+// the disk is kept byte for byte and not claimed to be text.
 // More than 65,534 entries or a central directory past 4 GiB get ZIP64 end records;
 // an entry that would start or grow past 4 GiB fails instead of being written wrongly.
 // Failures are the cause text only; the caller adds the path.
@@ -39,6 +41,7 @@ class ZipWriter {
  private:
   struct Entry {
     std::string name;
+    std::uint16_t flags = 0;
     std::uint32_t crc = 0;
     std::uint64_t compressed = 0;
     std::uint64_t size = 0;

@@ -92,6 +92,53 @@ int unzip_test(const std::filesystem::path& archive) {
   return status;
 }
 
+std::vector<StoredName> stored_names(const std::filesystem::path& archive) {
+  // zipfile decodes a name without the flag as CP437, which maps every byte one to one.
+  static constexpr const char* kScript =
+      "import sys, zipfile\n"
+      "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+      "    utf8 = bool(i.flag_bits & 0x800)\n"
+      "    raw = i.filename.encode('utf-8' if utf8 else 'cp437')\n"
+      "    print(int(utf8), raw.hex())\n";
+  TempDir scratch;
+  const auto script = scratch.path() / "names.py";
+  write_file(script, kScript);
+  int status = 0;
+  const std::string text = run("python3 " + quoted(script) + " " + quoted(archive), &status);
+  std::vector<StoredName> names;
+  if (status != 0) return names;
+  std::size_t at = 0;
+  while (at + 2 <= text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    StoredName name{"", line[0] == '1'};
+    for (std::size_t i = 2; i + 1 < line.size(); i += 2) {
+      name.bytes += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
+    }
+    names.push_back(name);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return names;
+}
+
+int extract_with(const std::string& tool, const std::filesystem::path& archive,
+                 const std::filesystem::path& into) {
+  std::string command;
+  if (tool == "unzip") {
+    command = "unzip -q " + quoted(archive) + " -d " + quoted(into);
+  } else if (tool == "bsdtar") {
+    command = "bsdtar -xf " + quoted(archive) + " -C " + quoted(into);
+  } else {
+    command =
+        "python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' " +
+        quoted(archive) + " " + quoted(into);
+  }
+  int status = 0;
+  run(command + " >/dev/null 2>&1", &status);
+  return status;
+}
+
 std::string sha256_hex(const std::string& bytes) {
   unsigned char digest[32];
   unsigned int length = 0;

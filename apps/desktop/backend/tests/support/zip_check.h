@@ -33,4 +33,18 @@ int unzip_test(const std::filesystem::path& archive);
 
 std::string sha256_hex(const std::string& bytes);
 
+// One entry's name exactly as stored, and whether it carries the UTF-8 flag (bit 11).
+struct StoredName {
+  std::string bytes;
+  bool utf8_flag = false;
+};
+
+// The stored names of every entry, read by Python's zipfile; empty when it cannot read them.
+std::vector<StoredName> stored_names(const std::filesystem::path& archive);
+
+// Extracts the archive into `into` with "unzip", "bsdtar" or "python" (zipfile); answers
+// the tool's exit status.
+int extract_with(const std::string& tool, const std::filesystem::path& archive,
+                 const std::filesystem::path& into);
+
 }  // namespace qm::test
