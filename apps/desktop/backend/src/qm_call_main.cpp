@@ -17,6 +17,7 @@
 #include "app/thread_pool.h"
 #include "platform/save_dialog.h"
 #include "platform/services.h"
+#include "util/message_bounds.h"
 #include "vault/granted_roots.h"
 
 namespace {
@@ -41,6 +42,20 @@ class FixedSaveDialog : public qm::platform::SaveDialog {
 std::string answer_line(const qm::Result<json>& answer) {
   json line = answer ? json{{"ok", *answer}} : json{{"error", answer.error()}};
   return line.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Reads one line without its line feed; a line longer than the message limit is read to
+// its end but only its first limit + 1 bytes are kept, so memory stays bounded.
+bool read_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  bool any = false;
+  for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= qm::kMessageByteLimit) line += static_cast<char>(c);
+  }
+  return any;
 }
 
 }  // namespace
@@ -82,7 +97,7 @@ int main() {
   });
 
   std::string line;
-  while (std::getline(std::cin, line)) {
+  while (read_line(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     auto promise = std::make_shared<std::promise<std::string>>();
     {
@@ -91,6 +106,10 @@ int main() {
     }
     changed.notify_one();
     auto reply = [promise](qm::Result<json> answer) { promise->set_value(answer_line(answer)); };
+    if (auto bounded = qm::check_message_bounds(line); !bounded) {
+      reply(qm::fail(bounded.error()));
+      continue;
+    }
     json call = json::parse(line, nullptr, false);
     if (call.is_discarded() || !call.is_object() || !call.contains("cmd") ||
         !call["cmd"].is_string()) {

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 
 #include "app/app_dirs.h"
@@ -10,6 +12,7 @@
 #include "platform/fake/scripted_save_dialog.h"
 #include "support/vault_fixture.h"
 #include "support/zip_check.h"
+#include "util/utf8.h"
 #include "vault/auto_backup.h"
 #include "vault/backup_names.h"
 
@@ -70,6 +73,13 @@ TEST(BackupNames, DailyNamesAndRotation) {
   }
   EXPECT_EQ(daily_backup_name("2025-3-01").error(), "2025-3-01 is not a date.");
   EXPECT_EQ(daily_backup_name("20250301").error(), "20250301 is not a date.");
+  for (const char* real : {"2025-01-31", "2024-02-29", "2000-02-29", "2025-12-31"}) {
+    EXPECT_EQ(daily_backup_name(real), std::string(real) + ".zip") << real;
+  }
+  for (const char* unreal : {"9999-99-99", "2025-00-10", "2025-13-01", "2025-01-00", "2025-04-31",
+                             "2025-02-29", "1900-02-29", "2025-01-32"}) {
+    EXPECT_EQ(daily_backup_name(unreal).error(), std::string(unreal) + " is not a date.") << unreal;
+  }
 
   std::vector<std::string> ten;
   for (int day = 1; day <= 10; ++day) {
@@ -144,6 +154,60 @@ TEST_F(BackupTest, ArchiveHoldsRegularFilesUnderTheThreeFoldersOnly) {
                                return rank(a) < rank(b);
                              }));
   EXPECT_EQ(files_in(destination.parent_path()), std::vector<std::string>{"backup.zip"});
+}
+
+// Regular files below `folder`, by their path relative to it (raw bytes), with their bytes.
+std::map<std::string, std::string> files_below(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(folder).string()] = test::read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+TEST_F(BackupTest, NamesThatAreNotUtf8AreStoredAsTheyAreAndExtractEverywhere) {
+  const std::map<std::string, std::string> originals = {
+      {"Tasks/active/caf\xe9.md", "latin-1 name"},
+      {"Tasks/\xff\xfe notes/a.md", "inside a folder whose name is not UTF-8"},
+      {"Tasks/\xff\xfe notes/caf\xc3\xa9.md", "UTF-8 name in that folder"},
+      {"Tasks/active/plain.md", "plain"},
+      {"Archive/\x80.md", "lone continuation byte"},
+  };
+  for (const auto& [name, bytes] : originals) test::write_file(root / name, bytes);
+  const auto destination = home() / "backup.zip";
+  const auto answer = backup_to(destination);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ((*answer)["fileCount"], originals.size());
+
+  // Each entry carries its file's own path, flagged as UTF-8 only when it is.
+  std::map<std::string, bool> stored;
+  for (const auto& name : test::stored_names(destination)) stored[name.bytes] = name.utf8_flag;
+  std::map<std::string, bool> expected;
+  for (const auto& [name, bytes] : originals) expected[name] = utf8::is_valid(name);
+  EXPECT_EQ(stored, expected);
+
+  // Every tool extracts every file with its bytes. A tool may spell a name that is not UTF-8
+  // in its own way, so those files are matched by their bytes; the others by path too.
+  for (const std::string tool : {"unzip", "bsdtar", "python"}) {
+    const test::TempDir out;
+    ASSERT_EQ(test::extract_with(tool, destination, out.path()), 0) << tool;
+    const auto extracted = files_below(out.path());
+    EXPECT_EQ(extracted.size(), originals.size()) << tool;
+    for (const auto& [name, bytes] : originals) {
+      if (utf8::is_valid(name)) {
+        EXPECT_EQ(extracted.count(name) ? extracted.at(name) : "(missing)", bytes) << tool << name;
+        continue;
+      }
+      const auto found = std::find_if(extracted.begin(), extracted.end(),
+                                      [&](const auto& file) { return file.second == bytes; });
+      ASSERT_NE(found, extracted.end()) << tool << " lost " << name;
+      EXPECT_EQ(std::count(found->first.begin(), found->first.end(), '/'),
+                std::count(name.begin(), name.end(), '/'))
+          << tool << " put " << name << " at " << found->first;
+    }
+  }
 }
 
 TEST_F(BackupTest, EmptyFolderGivesAValidEmptyArchive) {
@@ -234,7 +298,8 @@ TEST_F(BackupTest, DailyBackupIsWrittenOncePerDayAndRotated) {
   for (const char* bad : {"2025-3-01", "20250301", "2025-03-01.zip"}) {
     EXPECT_EQ(auto_backup(bad).error(), std::string(bad) + " is not a date.");
   }
-  EXPECT_TRUE(auto_backup("2025-99-99"));
+  EXPECT_EQ(auto_backup("2025-99-99").error(), "2025-99-99 is not a date.");
+  EXPECT_FALSE(fs::exists(folder / "2025-99-99.zip"));
 }
 
 TEST_F(BackupTest, TodaysArchiveSurvivesArchivesDatedInTheFuture) {

@@ -40,7 +40,7 @@ TEST_F(GrantedRootsTest, ResolvesTheGrantedFormAndRefusesEverythingElse) {
       {text + "/../vault", not_plain(text + "/../vault")},
       {text + "/.", not_plain(text + "/.")},
       {text + "\"", not_plain(text + "\"")},
-      {with_nul, not_plain(with_nul)},
+      {with_nul, not_plain(text + "\\u0000/x")},
       {"/elsewhere", not_granted("/elsewhere")},
       // Names are case-sensitive here, and "\" is an ordinary character.
       {(home() / "VAULT").string(), not_granted((home() / "VAULT").string())},

@@ -168,13 +168,13 @@ TEST_F(GuardedWriteTest, KindOfPathIsCheckedFirst) {
     EXPECT_EQ(answer.error(), error);
   }
   const std::string nul = std::string("Tasks/a\0.md", 11);
-  EXPECT_EQ(write(nul, "x").error(), "Unsafe path component in: " + nul);
+  EXPECT_EQ(write(nul, "x").error(), "Unsafe path component in: Tasks/a\\u0000.md");
   const std::string nul_root = root.string() + std::string("\0", 1);
   EXPECT_EQ(call("vault_write_text_file",
                  {{"rootPath", nul_root}, {"relativePath", "Tasks/a.md"}, {"content", "x"}})
                 .error(),
-            "The app does not have your permission to use the task folder at " + nul_root +
-                ", because the path is not written plainly. Nothing in it was changed. Choose "
+            "The app does not have your permission to use the task folder at " + root.string() +
+                "\\u0000, because the path is not written plainly. Nothing in it was changed. Choose "
                 "the folder again to let the app open it.");
   EXPECT_EQ(entries("Tasks/active"), std::vector<std::string>{});
 }

@@ -5,6 +5,7 @@
 
 #include "app/crash_capture.h"
 #include "app/thread_pool.h"
+#include "util/quoted_input.h"
 
 namespace qm {
 
@@ -30,7 +31,7 @@ Result<nlohmann::json> run_body(AppContext& app, const Command& command,
 }  // namespace
 
 std::string not_found_text(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
+  return "Command " + quoted_input(name) + " not found";
 }
 
 bool dispatch_command(AppContext& app, const CommandTable& table, std::string_view name,

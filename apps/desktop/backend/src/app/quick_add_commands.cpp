@@ -2,6 +2,7 @@
 #include "app/quick_add_request.h"
 #include "app/shell_state.h"
 #include "app/tray_menu.h"
+#include "util/quoted_input.h"
 
 namespace qm {
 
@@ -13,7 +14,7 @@ Result<nlohmann::json> set_shortcut(AppContext& app, const std::string& choice) 
   if (!app.services.global_shortcut) {
     // Checked first so a bad choice reads the same everywhere.
     if (!find_shortcut_choice(choice) && choice != kShortcutOff) {
-      return fail("Unknown Quick Add shortcut: " + choice);
+      return fail("Unknown Quick Add shortcut: " + quoted_input(choice));
     }
     return fail(std::string(kNeedsDesktop));
   }

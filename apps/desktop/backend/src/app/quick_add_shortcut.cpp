@@ -1,6 +1,7 @@
 #include "app/quick_add_shortcut.h"
 
 #include "app/log.h"
+#include "util/quoted_input.h"
 
 namespace qm {
 
@@ -45,7 +46,7 @@ Result<QuickAddShortcutState> QuickAddShortcut::change(std::string_view choice,
                                                        platform::Tray* tray) {
   const ShortcutChoice* next = find_shortcut_choice(choice);
   if (next == nullptr && choice != kShortcutOff) {
-    return fail("Unknown Quick Add shortcut: " + std::string(choice));
+    return fail("Unknown Quick Add shortcut: " + quoted_input(choice));
   }
   std::lock_guard lock(mutex_);
   const bool same = next == current_;

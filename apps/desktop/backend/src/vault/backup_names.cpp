@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "util/quoted_input.h"
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
 
@@ -32,6 +33,21 @@ char32_t next_scalar(std::string_view text, std::size_t& i) {
   }
   i += length;
   return value;
+}
+
+// Whether a name of the daily shape carries a real calendar date (month 1 to 12, a day
+// that month has, 29 February only in leap years).
+bool is_calendar_date(std::string_view name) {
+  auto number = [&](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (name[i] - '0');
+    return value;
+  };
+  const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
 }  // namespace
@@ -70,7 +86,9 @@ bool is_daily_backup_name(std::string_view name) {
 
 Result<std::string> daily_backup_name(std::string_view today) {
   std::string name = std::string(today) + ".zip";
-  if (!is_daily_backup_name(name)) return fail(std::string(today) + " is not a date.");
+  if (!is_daily_backup_name(name) || !is_calendar_date(name)) {
+    return fail(quoted_input(today) + " is not a date.");
+  }
   return name;
 }
 

@@ -16,7 +16,8 @@ std::string backup_folder_slug(std::string_view last_component);
 // "YYYY-MM-DD.zip" by shape only (digits and dashes; ranges are not checked).
 bool is_daily_backup_name(std::string_view name);
 
-// "{today}.zip", or "{today} is not a date." when it has not that shape.
+// "{today}.zip", or "{today} is not a date." when it has not that shape or names no real
+// calendar day (2025-02-30, 9999-99-99).
 Result<std::string> daily_backup_name(std::string_view today);
 
 struct DailyRotation {

@@ -1,5 +1,7 @@
 #include "vault/store_texts.h"
 
+#include "util/quoted_input.h"
+
 namespace qm {
 
 namespace {
@@ -17,31 +19,33 @@ std::string vault_path_not_absolute_text() {
 }
 
 std::string root_not_plain_text(std::string_view path) {
-  return joined({"The app does not have your permission to use the task folder at ", path,
+  return joined({"The app does not have your permission to use the task folder at ",
+                 quoted_input(path),
                  ", because the path is not written plainly. Nothing in it was changed. Choose "
                  "the folder again to let the app open it."});
 }
 
 std::string root_not_granted_text(std::string_view path) {
-  return joined({"The app does not have your permission to use the task folder at ", path,
+  return joined({"The app does not have your permission to use the task folder at ",
+                 quoted_input(path),
                  ". Nothing in it was changed. Choose the folder again to let the app open it."});
 }
 
 std::string folder_gone_text(std::string_view path) {
-  return joined({"The task folder is no longer at ", path,
+  return joined({"The task folder is no longer at ", quoted_input(path),
                  ". It may have been moved, renamed, or deleted. Choose it again in Settings."});
 }
 
 std::string path_must_be_relative_text(std::string_view path) {
-  return joined({"Path must be relative: ", path});
+  return joined({"Path must be relative: ", quoted_input(path)});
 }
 
 std::string unsafe_component_text(std::string_view path) {
-  return joined({"Unsafe path component in: ", path});
+  return joined({"Unsafe path component in: ", quoted_input(path)});
 }
 
 std::string leaves_through_link_text(std::string_view path) {
-  return joined({"Path leaves the vault through a link: ", path});
+  return joined({"Path leaves the vault through a link: ", quoted_input(path)});
 }
 
 std::string no_home_folder_text() {
@@ -49,7 +53,7 @@ std::string no_home_folder_text() {
 }
 
 std::string not_task_file_text(std::string_view path) {
-  return joined({"Not a task file: ", path});
+  return joined({"Not a task file: ", quoted_input(path)});
 }
 
 std::string not_matrix_list_text() {

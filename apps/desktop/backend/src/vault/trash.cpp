@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "util/quoted_input.h"
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
 #include "vault/safe_file.h"
@@ -26,7 +27,7 @@ bool is_missing(int error) {
 }
 
 std::string not_in_trash_text(std::string_view name) {
-  return std::string(name) + " is not a file in the trash.";
+  return quoted_input(name) + " is not a file in the trash.";
 }
 
 bool is_plain_trash_name(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "vault/granted_roots.h"
 #include "vault/guarded_write.h"
+#include "vault/write_limits.h"
 
 namespace qm {
 
@@ -17,9 +18,14 @@ void add_vault_write_commands(CommandTable& table) {
              [](AppContext&, const Args& args) -> Result<json> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
-               auto result = write_task_file(*root, args.text("relativePath"), args.text("content"),
-                                             args.optional_text("previousPath"),
-                                             args.optional_text("expectedContentHash"));
+               const std::string relative = args.text("relativePath");
+               const std::string content = args.text("content");
+               if (auto fits = check_write_size(relative, content); !fits) {
+                 return fail(fits.error());
+               }
+               auto result =
+                   write_task_file(*root, relative, content, args.optional_text("previousPath"),
+                                   args.optional_text("expectedContentHash"));
                if (!result) return fail(result.error());
                return to_json(*result);
              }});

@@ -6,6 +6,8 @@
 #include "platform/linux/gui/bridge_script.h"
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/message_box.h"
+#include "util/message_bounds.h"
+#include "util/quoted_input.h"
 
 namespace qm::platform::gui {
 
@@ -36,7 +38,11 @@ class PendingReply {
       GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
       webkit_script_message_reply_return_value(reply_, value.get());
     } else {
-      webkit_script_message_reply_return_error_message(reply_, result.error().c_str());
+      // The error text crosses as a C string: a NUL in it would end the text there.
+      const std::string text = result.error().find('\0') == std::string::npos
+                                   ? result.error()
+                                   : quoted_input(result.error());
+      webkit_script_message_reply_return_error_message(reply_, text.c_str());
     }
   }
 
@@ -86,6 +92,10 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   json message;
   if (jsc_value_is_string(value)) {
     GCharPtr text(jsc_value_to_string(value));
+    if (auto bounded = check_message_bounds(text.get()); !bounded) {
+      pending->answer(fail(bounded.error()));
+      return;
+    }
     message = json::parse(text.get(), nullptr, false);
   }
   if (!message.is_object() || !message.contains("kind") || !message["kind"].is_string()) {
