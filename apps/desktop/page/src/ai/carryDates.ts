@@ -40,14 +40,13 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
       break;
     }
   }
-  let trailingStart = 0;
-  for (let s = words.length - 1; s >= 0; s -= 1) {
-    if (readsDue(words.slice(s))) {
-      trailingStart = s;
-      break;
-    }
+  if (leading === words.length) return false;
+  // It leads when the shortest trailing run that reads the date starts before the last
+  // `leading` words: only those starts need a look.
+  for (let s = words.length - 1; s >= words.length - leading; s -= 1) {
+    if (readsDue(words.slice(s))) return false;
   }
-  return trailingStart < words.length - leading;
+  return true;
 }
 
 function hasOwnTime(span: string): boolean {
