@@ -2,6 +2,7 @@ import type { Quadrant } from '@quillmark/core';
 import { useState, type FormEvent } from 'react';
 import { useTranslator } from '../texts';
 import { quadrantMeta, quadrantStyle } from '../views/quadrantMeta';
+import { DateField } from './DateField';
 import { LabelledField } from './LabelledField';
 import { ModalDialog } from './ModalDialog';
 import { useSaveAction, type SaveCallback } from './useSaveAction';
@@ -56,11 +57,11 @@ export function AddTaskDialog({ quadrant = 1, onSave, onClose }: AddTaskDialogPr
           />
         </LabelledField>
         <LabelledField label={t('addTask.dueDateOptional')}>
-          <input
-            type="date"
+          <DateField
+            aria-label={t('addTask.dueDateOptional')}
             value={due}
             disabled={busy}
-            onChange={(event) => setDue(event.target.value)}
+            onChange={setDue}
           />
         </LabelledField>
         <div className="dialog-actions">

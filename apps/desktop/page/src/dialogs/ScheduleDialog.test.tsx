@@ -51,6 +51,16 @@ describe('ScheduleDialog', () => {
     expect(document.querySelector('.schedule-interval-unit')!.textContent).toBe('');
   });
 
+  it('shows the proposed due date as "No date" until Due date is ticked', () => {
+    render(<ScheduleDialog task={task()} onSave={vi.fn()} onClose={vi.fn()} now={NOW} />);
+    const wrapper = () => field('Due date value').closest('.date-field') as HTMLElement;
+    expect(field('Due date value').value).toBe('2026-03-14');
+    expect(wrapper().getAttribute('data-empty')).toBe('true');
+    expect(wrapper().textContent).toBe('No date');
+    fireEvent.click(box('Due date'));
+    expect(wrapper().hasAttribute('data-empty')).toBe(false);
+  });
+
   it('typing a due time ticks both boxes and sets the reminder to follow it', () => {
     const onSave = vi.fn();
     render(<ScheduleDialog task={task()} onSave={onSave} onClose={vi.fn()} now={NOW} />);

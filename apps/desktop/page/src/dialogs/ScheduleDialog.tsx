@@ -2,6 +2,7 @@ import { clearedSchedule } from '@quillmark/core';
 import { useId, useState, type FormEvent } from 'react';
 import { useTranslator } from '../texts';
 import { CheckRow } from './CheckRow';
+import { DateField } from './DateField';
 import { Dropdown } from './Dropdown';
 import { ModalDialog } from './ModalDialog';
 import {
@@ -90,13 +91,13 @@ export function ScheduleDialog({
               autoFocus
               onChange={(dueEnabled) => due({ dueEnabled })}
             />
-            <input
-              type="date"
+            <DateField
               aria-label={t('schedule.dueDateValue')}
               aria-invalid={shown.due || undefined}
               aria-describedby={shown.due ? ids.problem : undefined}
               value={form.due}
-              onChange={(event) => due({ due: event.target.value })}
+              unset={!form.dueEnabled}
+              onChange={(value) => due({ due: value })}
             />
           </div>
           <div className="schedule-row">

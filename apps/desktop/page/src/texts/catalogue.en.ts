@@ -109,6 +109,7 @@ export const englishCatalogue: Catalogue = {
   'field.completed': 'Done',
   'field.due': 'Due date',
   'field.dueTime': 'Due time',
+  'field.noDate': 'No date',
   'field.reminderAt': 'Reminder',
   'field.priority': 'Priority',
   'field.tags': 'Tags',
