@@ -37,16 +37,30 @@ export function makeBoardCallbacks(env: ActionEnv, actions: BoardActions) {
     context.setInlineAddQuadrant(quadrant);
   };
 
-  const onCancelAdd = () => env.context().setInlineAddQuadrant(null);
+  const onCancelAdd = () => {
+    const context = env.context();
+    context.followFocus?.([]);
+    context.setInlineAddQuadrant(null);
+  };
 
-  // The inline add field: false keeps it open for another try.
+  // The inline add field: false keeps it open for another try; after an add the focus goes to
+  // the new row.
   const onAdd = async (quadrant: Quadrant, title: string): Promise<boolean> => {
+    const before = new Set(
+      env
+        .context()
+        .session.getState()
+        .tasks.map((task) => task.id),
+    );
     try {
       await actions.addOneTask({ title, quadrant, source: 'manual' });
     } catch {
       return false;
     }
-    env.context().setInlineAddQuadrant(null);
+    const context = env.context();
+    const added = context.session.getState().tasks.filter((task) => !before.has(task.id));
+    context.followFocus?.(added.map((task) => task.id));
+    context.setInlineAddQuadrant(null);
     return true;
   };
 
@@ -59,7 +73,9 @@ export function makeBoardCallbacks(env: ActionEnv, actions: BoardActions) {
     } catch {
       // Shown in the error list by the store session.
     } finally {
-      env.context().setEditingTaskId(null);
+      const context = env.context();
+      context.followFocus?.([task.id]);
+      context.setEditingTaskId(null);
     }
   };
 

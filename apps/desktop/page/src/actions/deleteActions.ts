@@ -2,6 +2,7 @@ import type { Task } from '@quillmark/core';
 import type { StoreResult } from '../store/storeTypes';
 import type { ActionEnv } from './actionEnv';
 import { UNDO_SHORTCUT } from './actionTexts';
+import { closeAsking } from './dialogSaves';
 import { runTaskChange } from './runTaskChange';
 import { storeOps } from './taskStoreOps';
 import { newestOf } from './updateActions';
@@ -34,11 +35,16 @@ export function makeDeleteActions(env: ActionEnv) {
     context.openDialog({ type: 'deleteTask', task });
   };
 
-  // The dialog's confirm; a failure leaves the dialog open and reaches it.
-  const confirmDeleteTask = async (task: Task, skipConfirmation = false): Promise<void> => {
+  // The dialog's confirm; a failure leaves the dialog open and reaches it. Only the asking
+  // dialog is closed.
+  const confirmDeleteTask = async (
+    task: Task,
+    skipConfirmation = false,
+    asking?: object,
+  ): Promise<void> => {
     if (skipConfirmation) env.context().updateSettings({ confirmBeforeDelete: false });
     await removeTask(task);
-    env.context().closeDialog();
+    closeAsking(env, asking);
   };
 
   return { removeTask, requestDeleteTask, confirmDeleteTask };

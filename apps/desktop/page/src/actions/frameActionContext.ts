@@ -85,11 +85,16 @@ export interface FrameActionContext {
   addError: (error: unknown) => void;
   openDialog: (request: ActionDialogRequest) => void;
   closeDialog: () => void;
+  // Closes only while the asking request is still the one shown.
+  closeDialogOf?: (asking: object) => void;
   setStorageStatus: (text: string) => void;
   setView: (view: FrameView) => void;
   setInlineAddQuadrant: (quadrant: Quadrant | null) => void;
   setEditingTaskId: (id: string | null) => void;
   toggleNotes: (id: string) => void;
+  // After an editor closed: focus goes to the first shown row of these tasks, else the view,
+  // unless the user has moved it meanwhile.
+  followFocus?: (taskIds: readonly string[]) => void;
   setSearchQuery: (query: string) => void;
   openContextMenu: (menu: ContextMenuRequest) => void;
   closeContextMenu: () => void;

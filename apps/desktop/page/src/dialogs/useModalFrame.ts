@@ -1,11 +1,12 @@
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 import { makeBackgroundInert } from './backgroundInert';
+import { focusFirst, viewHome } from '../views/viewFocus';
 import { focusableElements, initialFocusTarget, nextTabStop } from './focusableElements';
 
 /**
  * Focus and key handling of an open dialog: the background goes inert, focus moves into the card
- * and stays there, Escape closes unless closing is disabled, and focus returns on closing. Runs
- * again whenever `closeDisabled` changes.
+ * and stays there, Escape closes unless closing is disabled, and focus returns on closing (to the
+ * shown view when the element it came from is gone). Runs again whenever `closeDisabled` changes.
  */
 export function useModalFrame(
   card: RefObject<HTMLElement | null>,
@@ -15,6 +16,15 @@ export function useModalFrame(
   const latestClose = useRef(onClose);
   latestClose.current = onClose;
   const outsideFocus = useRef<HTMLElement | null>(null);
+  const closing = useRef(false);
+
+  // Declared first, so its clean-up runs first when the dialog goes away (not on a re-run).
+  useLayoutEffect(() => {
+    closing.current = false;
+    return () => {
+      closing.current = true;
+    };
+  }, []);
 
   // A layout effect, so the background is usable again in the same commit that removes the card.
   useLayoutEffect(() => {
@@ -52,7 +62,9 @@ export function useModalFrame(
       window.clearTimeout(timer);
       document.removeEventListener('keydown', onKeyDown);
       restoreBackground();
-      if (previous && previous.isConnected) previous.focus();
+      const back = previous !== document.body ? previous : null;
+      if (back && back.isConnected) back.focus();
+      else if (closing.current) focusFirst([viewHome()]);
     };
   }, [card, closeDisabled]);
 }

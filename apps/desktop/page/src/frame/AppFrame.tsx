@@ -35,6 +35,7 @@ import { useAnnouncer } from './useAnnouncer';
 import { useAutoBackup } from './useAutoBackup';
 import { useCompletionToast } from './useCompletionToast';
 import { useDialogQueue } from './useDialogQueue';
+import { useFocusFollow } from './useFocusFollow';
 import { useFrameHistory } from './useFrameHistory';
 import { useFrameState } from './useFrameState';
 import { useQuickAddRequests } from './useQuickAddRequests';
@@ -70,8 +71,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   settingsRef.current = appSettings;
 
   const { message, announce } = useAnnouncer();
+  const followFocus = useFocusFollow();
   const sessionRef = useRef<StoreSession | null>(null);
-  const history = useFrameHistory(() => sessionRef.current, announce, t);
+  const history = useFrameHistory(() => sessionRef.current, announce, t, followFocus);
   const matrices = useMemo<SessionMatrices>(
     () => ({
       profiles: () => settingsRef.current.matrixProfiles,
@@ -85,7 +87,8 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
 
   const frame = useFrameState();
   const { view, setView, contextMenu, setContextMenu, searchQuery, closeTransient } = frame;
-  const { dialog, currentDialog, openDialog, queueDialog, closeDialog } = useDialogQueue();
+  const { dialog, currentDialog, openDialog, queueDialog, closeDialog, closeDialogOf } =
+    useDialogQueue();
   const today = useToday();
   const searchRef = useRef<HTMLInputElement | null>(null);
   const { completionToast, showCompletionToast } = useCompletionToast();
@@ -140,11 +143,13 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     addError: session.addError,
     openDialog,
     closeDialog,
+    closeDialogOf,
     setStorageStatus: frame.setStorageStatus,
     setView,
     setInlineAddQuadrant: frame.setInlineAddQuadrant,
     setEditingTaskId: frame.setEditingTaskId,
     toggleNotes: frame.toggleNotes,
+    followFocus,
     setSearchQuery: frame.setSearchQuery,
     openContextMenu: (menu) =>
       setContextMenu({ ...menu, anchor: menu.anchor instanceof HTMLElement ? menu.anchor : null }),

@@ -14,6 +14,17 @@ describe('dialog queue', () => {
     expect(state).toEqual(emptyDialogQueue);
   });
 
+  it('closes for a late answer only while the asking request is still shown', () => {
+    const quickAdd = { type: 'quickCapture' as const };
+    const settings = { type: 'settings' as const };
+    const shown = showDialog(emptyDialogQueue, quickAdd);
+    expect(closeDialog(shown, quickAdd)).toEqual(emptyDialogQueue);
+    const replaced = showDialog(shown, settings);
+    expect(closeDialog(replaced, quickAdd)).toBe(replaced);
+    expect(closeDialog(replaced, { type: 'settings' })).toBe(replaced);
+    expect(closeDialog(replaced, settings).shown).toBeNull();
+  });
+
   it('ignores Quick Add while Quick Add is shown', () => {
     const state = enqueueDialog(emptyDialogQueue, { type: 'quickCapture' });
     expect(enqueueDialog(state, { type: 'quickCapture' })).toBe(state);

@@ -27,8 +27,10 @@ export function showDialog(
   return { shown: request, waiting: state.waiting };
 }
 
-// Closing shows the first waiting request, if any.
-export function closeDialog(state: DialogQueueState): DialogQueueState {
+// Closing shows the first waiting request, if any. Given the request that asks, it closes only
+// while that request is the one shown (a late answer must not close a later dialog).
+export function closeDialog(state: DialogQueueState, asking?: object): DialogQueueState {
+  if (asking !== undefined && state.shown !== asking) return state;
   const [next, ...rest] = state.waiting;
   return { shown: next ?? null, waiting: rest };
 }

@@ -54,17 +54,24 @@ describe('frameDialogs', () => {
   it('hands each dialog the task of its request', async () => {
     const confirmDeleteTask = vi.fn(async () => undefined);
     const saveTagsAndPriority = vi.fn(async () => undefined);
-    show({ type: 'deleteTask', task: TASK }, context({ confirmDeleteTask }));
+    const deleteRequest = { type: 'deleteTask' as const, task: TASK };
+    show(deleteRequest, context({ confirmDeleteTask }));
     expect(screen.getByText('Pay rent')).toBeTruthy();
     expect(screen.getByText('Ctrl+Z brings it back.')).toBeTruthy();
     fireEvent.click(screen.getByRole('checkbox'));
     await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Delete' })));
-    expect(confirmDeleteTask).toHaveBeenCalledWith(TASK, true);
+    // The request goes along, so a late answer closes only its own dialog.
+    expect(confirmDeleteTask).toHaveBeenCalledWith(TASK, true, deleteRequest);
     cleanup();
 
-    show({ type: 'tagsPriority', task: TASK }, context({ saveTagsAndPriority }));
+    const tagsRequest = { type: 'tagsPriority' as const, task: TASK };
+    show(tagsRequest, context({ saveTagsAndPriority }));
     await act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Save' })));
-    expect(saveTagsAndPriority).toHaveBeenCalledWith(TASK, { priority: 'normal', tags: ['home'] });
+    expect(saveTagsAndPriority).toHaveBeenCalledWith(
+      TASK,
+      { priority: 'normal', tags: ['home'] },
+      tagsRequest,
+    );
   });
 
   it('opens Add Task on the requested quadrant', () => {

@@ -45,25 +45,27 @@ const asQuadrant = (value: number | undefined): Quadrant =>
 export function frameDialogs(context: FrameDialogContext): DialogRenderers {
   const { root, actions, close } = context;
   return {
-    quickCapture: () => <QuickAddDialog onSave={actions.saveNewTask} onClose={close} />,
+    quickCapture: (request) => (
+      <QuickAddDialog onSave={(input) => actions.saveNewTask(input, request)} onClose={close} />
+    ),
     addTask: (request) => (
       <AddTaskDialog
         quadrant={asQuadrant(request.quadrant)}
-        onSave={actions.saveNewTask}
+        onSave={(input) => actions.saveNewTask(input, request)}
         onClose={close}
       />
     ),
     schedule: (request) => (
       <ScheduleDialog
         task={request.task}
-        onSave={(patch) => actions.saveSchedule(request.task, patch)}
+        onSave={(patch) => actions.saveSchedule(request.task, patch, request)}
         onClose={close}
       />
     ),
     tagsPriority: (request) => (
       <TagsPriorityDialog
         task={request.task}
-        onSave={(patch) => actions.saveTagsAndPriority(request.task, patch)}
+        onSave={(patch) => actions.saveTagsAndPriority(request.task, patch, request)}
         onClose={close}
       />
     ),
@@ -71,7 +73,9 @@ export function frameDialogs(context: FrameDialogContext): DialogRenderers {
       <DeleteTaskDialog
         task={request.task}
         hasTaskFolder={root !== null}
-        onSave={({ skipConfirmation }) => actions.confirmDeleteTask(request.task, skipConfirmation)}
+        onSave={({ skipConfirmation }) =>
+          actions.confirmDeleteTask(request.task, skipConfirmation, request)
+        }
         onClose={close}
       />
     ),

@@ -15,6 +15,8 @@ export interface DialogQueueApi {
   openDialog: (request: DialogRequest | null) => void;
   queueDialog: (request: DialogRequest) => void;
   closeDialog: () => void;
+  // Closes only while the asking request is the one shown.
+  closeDialogOf: (asking: object) => void;
 }
 
 // The state is kept in a ref beside the rendered value, so requests made in the same moment
@@ -38,6 +40,13 @@ export function useDialogQueue(): DialogQueueApi {
     [apply],
   );
   const closeDialog = useCallback(() => apply(closeState(ref.current)), [apply]);
+  const closeDialogOf = useCallback(
+    (asking: object) => {
+      const next = closeState(ref.current, asking);
+      if (next !== ref.current) apply(next);
+    },
+    [apply],
+  );
 
-  return { dialog, currentDialog, openDialog, queueDialog, closeDialog };
+  return { dialog, currentDialog, openDialog, queueDialog, closeDialog, closeDialogOf };
 }

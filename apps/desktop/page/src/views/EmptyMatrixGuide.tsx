@@ -16,12 +16,17 @@ export function EmptyMatrixGuide({ matrix, onAddTask, onOpenAi, onHide }: EmptyM
   const { t } = useTranslator();
   const name = matrixDisplayName(matrix, t('matrix.defaultName'));
   return (
-    <div className="empty-guide-layer" role="region" aria-label={t('emptyGuide.label')}>
+    <div
+      className="empty-guide-layer"
+      role="region"
+      aria-label={t('emptyGuide.label')}
+      data-focus-home
+    >
       <div className="empty-guide-card">
         <h2>{name === '' ? t('emptyGuide.yourMatrix') : t('emptyGuide.title', { name })}</h2>
         <p>{t('emptyGuide.copy')}</p>
         <div className="empty-guide-actions">
-          <button type="button" className="primary" onClick={onAddTask}>
+          <button type="button" className="primary" data-focus-start onClick={onAddTask}>
             {t('common.addTask')}
           </button>
           {onOpenAi ? (

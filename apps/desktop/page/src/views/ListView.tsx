@@ -95,7 +95,7 @@ export const ListView = memo(function ListView({
   }
 
   return (
-    <section className="list-view">
+    <section className="list-view" data-focus-home tabIndex={-1}>
       <header className="list-view-header">
         <h2>{t(TITLE_KEYS[view] ?? 'list.tasksTitle')}</h2>
         {completed && (

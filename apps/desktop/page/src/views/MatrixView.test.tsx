@@ -133,6 +133,71 @@ describe('MatrixView', () => {
     expect(row('b').classList.contains('is-drop-animating')).toBe(false);
   });
 
+  it('leaves the focus with a title the user edits while a keyboard move is saved', async () => {
+    vi.useFakeTimers();
+    let finish: (result: MoveResult) => void = () => {};
+    const { row, rerender, callbacks } = renderBoard(
+      () => new Promise<MoveResult>((resolve) => (finish = resolve)),
+    );
+    row('a').focus();
+    fireEvent.keyDown(row('a'), { key: 'ArrowDown', altKey: true });
+    rerender(
+      <MatrixView
+        quadrants={[
+          { quadrant: 1, tasks: [a, b] },
+          { quadrant: 2, tasks: [] },
+          { quadrant: 3, tasks: [c] },
+          { quadrant: 4, tasks: [] },
+        ]}
+        inlineAddQuadrant={null}
+        expandedNotes={new Set()}
+        editingTaskId="c"
+        today="2025-03-12"
+        {...callbacks}
+      />,
+    );
+    const title = document.activeElement as HTMLInputElement;
+    expect(title.className).toBe('task-edit-input');
+    fireEvent.change(title, { target: { value: 'Gamma ha' } });
+    await act(async () => finish({ applied: true, task: { ...a, position: 1 } }));
+    await act(async () => {
+      vi.advanceTimersByTime(20);
+    });
+    expect(document.activeElement).toBe(title);
+    expect(title.value).toBe('Gamma ha');
+    expect(callbacks.onEditDone).not.toHaveBeenCalled();
+  });
+
+  it('gives the focus to the next row once a completed row has gone', async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('matchMedia', (query: string) => ({ matches: query.includes('reduce') }));
+    const board = renderBoard();
+    const props = (first: Task[]) => ({
+      quadrants: [
+        { quadrant: 1 as Quadrant, tasks: first },
+        { quadrant: 2 as Quadrant, tasks: [] },
+        { quadrant: 3 as Quadrant, tasks: [c] },
+        { quadrant: 4 as Quadrant, tasks: [] },
+      ],
+      inlineAddQuadrant: null,
+      expandedNotes: new Set<string>(),
+      editingTaskId: null,
+      today: '2025-03-12',
+      ...board.callbacks,
+    });
+    board.callbacks.onComplete.mockImplementation(async () => {
+      board.rerender(<MatrixView {...props([b])} />);
+    });
+    const check = board.row('a').querySelector('.done-check') as HTMLButtonElement;
+    check.focus();
+    await act(async () => void fireEvent.click(check));
+    await act(async () => {
+      vi.advanceTimersByTime(20);
+    });
+    expect(board.callbacks.onComplete).toHaveBeenCalledWith(a);
+    expect(document.activeElement).toBe(board.row('b'));
+  });
+
   it('announces nothing when the move is refused or fails', async () => {
     const refused = renderBoard(async () => ({ applied: false }));
     fireEvent.keyDown(refused.row('a'), { key: 'ArrowUp', altKey: true });

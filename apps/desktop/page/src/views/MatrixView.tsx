@@ -35,7 +35,13 @@ export const MatrixView = memo(function MatrixView({
   );
 
   return (
-    <section className="matrix-grid" ref={board} data-matrix-id={matrix?.id || undefined}>
+    <section
+      className="matrix-grid"
+      ref={board}
+      data-matrix-id={matrix?.id || undefined}
+      data-focus-home
+      tabIndex={-1}
+    >
       {QUADRANTS.map((quadrant) => (
         <QuadrantSection
           key={quadrant}

@@ -20,6 +20,18 @@ function setup(current = note) {
 }
 
 describe('NotesEditor', () => {
+  it('saves what was typed and asks to close on Escape', () => {
+    const onClose = vi.fn();
+    const onNotesChange = vi.fn();
+    render(<NotesEditor task={note} onNotesChange={onNotesChange} onClose={onClose} />);
+    const area = screen.getByRole('textbox', { name: 'Notes for Plan' });
+    fireEvent.change(area, { target: { value: 'first and more' } });
+    const escape = fireEvent.keyDown(area, { key: 'Escape' });
+    expect(escape).toBe(false);
+    expect(onNotesChange).toHaveBeenCalledWith(note, 'first and more');
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
   it('saves 400 ms after the last keystroke', () => {
     const { area, type, onNotesChange } = setup();
     expect(area.value).toBe('first');

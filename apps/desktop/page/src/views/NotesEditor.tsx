@@ -8,11 +8,14 @@ export const NOTES_SAVE_DELAY_MS = 400;
 export interface NotesEditorProps {
   task: Task;
   onNotesChange: (task: Task, notes: string) => void;
+  /** Escape: the typed text is saved, then the editor asks to close. */
+  onClose?: () => void;
 }
 
 // Notes are saved 400 ms after the last keystroke, when the field loses focus, or when the
-// editor closes; outside changes replace the text only while nothing typed is pending.
-export function NotesEditor({ task, onNotesChange }: NotesEditorProps) {
+// editor closes; outside changes replace the text only while nothing typed is pending. Escape
+// saves and closes.
+export function NotesEditor({ task, onNotesChange, onClose }: NotesEditorProps) {
   const { t } = useTranslator();
   const notes = task.notes ?? '';
   const [text, setText] = useState(notes);
@@ -55,6 +58,12 @@ export function NotesEditor({ task, onNotesChange }: NotesEditorProps) {
         timer.current = setTimeout(flush, NOTES_SAVE_DELAY_MS);
       }}
       onBlur={flush}
+      onKeyDown={(event) => {
+        if (event.key !== 'Escape' || !onClose) return;
+        event.preventDefault();
+        flush();
+        onClose();
+      }}
     />
   );
 }

@@ -40,6 +40,15 @@ function renderRow(props: Partial<TaskRowProps> = {}, fields: Partial<Task> = {}
 }
 
 describe('TaskRow', () => {
+  it('closes the notes with Escape and gives the focus back to the row', () => {
+    const { row, callbacks } = renderRow({ notesOpen: true });
+    const area = screen.getByRole('textbox', { name: 'Notes for Write report' });
+    area.focus();
+    fireEvent.keyDown(area, { key: 'Escape' });
+    expect(callbacks.onToggleNotes).toHaveBeenCalledWith('t1');
+    expect(document.activeElement).toBe(row);
+  });
+
   it('describes itself for keyboard and screen-reader users', () => {
     const { row } = renderRow();
     expect(row.className).toBe('task-row');

@@ -21,6 +21,7 @@ import { TaskTitle } from './TaskTitle';
 import { TaskTitleInput } from './TaskTitleInput';
 import { useCompletion } from './useCompletion';
 import { useRowDrag } from './useRowDrag';
+import { keepRowFocus } from './viewFocus';
 
 const BASE_SHORTCUTS = 'Shift+F10 ContextMenu F2 Delete Enter';
 const MOVE_SHORTCUTS =
@@ -40,6 +41,18 @@ function swallow(action: () => unknown): void {
     if (result instanceof Promise) result.catch(() => {});
   } catch {
     // The root reports failures of its actions itself.
+  }
+}
+
+const DONE_CHECK = '.done-check';
+
+// Runs a row action; once it is done (and drawn), a focus it took away goes back to the row's
+// check, the row, or its neighbour.
+async function keepingFocus(keep: () => void, action: () => unknown): Promise<void> {
+  try {
+    await action();
+  } finally {
+    requestAnimationFrame(keep);
   }
 }
 
@@ -92,7 +105,10 @@ export const TaskRow = memo(function TaskRow({
   const { t } = translator;
   const row = useRef<HTMLElement>(null);
   const hintId = useId();
-  const completion = useCompletion(task, onComplete);
+  const keeper = useRef<() => void>(() => {});
+  const completion = useCompletion(task, (current) =>
+    keepingFocus(keeper.current, () => onComplete(current)),
+  );
   const drag = useRowDrag({
     enabled: dragEnabled,
     taskId: task.id,
@@ -192,7 +208,8 @@ export const TaskRow = memo(function TaskRow({
             title={t('task.markNotDoneTitle')}
             onClick={(event) => {
               event.stopPropagation();
-              swallow(() => onComplete(task));
+              const keep = keepRowFocus(row.current, DONE_CHECK);
+              swallow(() => keepingFocus(keep, () => onComplete(task)));
             }}
           />
         ) : (
@@ -203,6 +220,8 @@ export const TaskRow = memo(function TaskRow({
             disabled={completion.completing}
             onClick={(event) => {
               event.stopPropagation();
+              if (!completion.isCompleting())
+                keeper.current = keepRowFocus(row.current, DONE_CHECK);
               completion.start();
             }}
           />
@@ -243,7 +262,16 @@ export const TaskRow = memo(function TaskRow({
           {t('task.reorderHint')}
         </span>
       )}
-      {notesOpen && <NotesEditor task={task} onNotesChange={onNotesChange} />}
+      {notesOpen && (
+        <NotesEditor
+          task={task}
+          onNotesChange={onNotesChange}
+          onClose={() => {
+            row.current?.focus();
+            onToggleNotes(task.id);
+          }}
+        />
+      )}
       {drag.overlay && (
         <DragOverlay task={task} quadrant={quadrant} label={label} place={drag.overlay} />
       )}

@@ -4,6 +4,7 @@ import { useStableCallback } from '../frame/useStableCallback';
 import { useTranslator } from '../texts';
 import { sameDropTarget, type DropTarget, type MoveRequest, type MoveResult } from './boardTypes';
 import { quadrantMeta } from './quadrantMeta';
+import { focusIsLost, rowOfTask } from './viewFocus';
 
 export const DROP_ANIMATION_MS = 320;
 
@@ -12,16 +13,9 @@ export interface Announcement {
   text: string;
 }
 
-function rowOf(board: HTMLElement | null, taskId: string): HTMLElement | null {
-  if (!board) return null;
-  for (const row of board.querySelectorAll<HTMLElement>('[data-task-id]')) {
-    if (row.getAttribute('data-task-id') === taskId) return row;
-  }
-  return null;
-}
-
 // The board's side of a move: the drop target while dragging, the request to the root, the
-// short landing animation, the announcement and, after a keyboard move, the focus.
+// short landing animation, the announcement and, after a keyboard move, the focus (only while it
+// is still where the move left it: the user may have gone on while the move was saved).
 export function useBoardMoves(
   board: RefObject<HTMLElement | null>,
   onReorder: (task: Task, request: MoveRequest) => MoveResult | Promise<MoveResult>,
@@ -46,6 +40,7 @@ export function useBoardMoves(
 
   const move = useStableCallback(async (task: Task, request: MoveRequest) => {
     setDropTarget(null);
+    const origin = document.activeElement;
     let result: MoveResult;
     try {
       result = await onReorder(task, request);
@@ -77,7 +72,10 @@ export function useBoardMoves(
     });
 
     if (request.kind === 'keyboard') {
-      requestAnimationFrame(() => rowOf(board.current, moved.id)?.focus());
+      requestAnimationFrame(() => {
+        if (document.activeElement !== origin && !focusIsLost()) return;
+        rowOfTask(board.current, moved.id)?.focus();
+      });
     }
   });
 
