@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/app_config.h"
+#include "base/app_config.h"
 
 namespace qm {
 
