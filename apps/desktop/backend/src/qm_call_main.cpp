@@ -10,11 +10,13 @@
 #include <string>
 #include <thread>
 
-#include "app/app_dirs.h"
-#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/dispatch.h"
-#include "app/log.h"
+#include "app/shell_state.h"
 #include "app/thread_pool.h"
+#include "base/app_dirs.h"
+#include "base/command_table.h"
+#include "base/log.h"
 #include "platform/save_dialog.h"
 #include "platform/services.h"
 #include "util/message_bounds.h"
@@ -72,6 +74,7 @@ int main() {
     app.services.save_dialog = std::make_shared<FixedSaveDialog>(save_path);
   }
   app.runtime = runtime;
+  app.shell = std::make_shared<qm::ShellState>();
   app.post_to_ui = [](std::function<void()> job) { job(); };
   app.emit = [](std::string_view, const json&) {};
   app.headless = true;

@@ -1,11 +1,11 @@
-#include "app/app_config.h"
+#include "base/app_config.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "app/app_dirs.h"
-#include "app/content_policy.h"
+#include "base/app_dirs.h"
+#include "base/content_policy.h"
 
 namespace qm {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_dirs.h"
+#include "base/app_dirs.h"
 #include "support/temp_dir.h"
 
 namespace qm {

@@ -7,8 +7,8 @@
 #include <map>
 #include <regex>
 
-#include "app/app_dirs.h"
-#include "app/log.h"
+#include "base/app_dirs.h"
+#include "base/log.h"
 #include "platform/fake/scripted_save_dialog.h"
 #include "support/vault_fixture.h"
 #include "support/zip_check.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/command_args.h"
+#include "base/command_args.h"
 
 namespace qm {
 namespace {

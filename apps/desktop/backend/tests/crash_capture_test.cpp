@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "support/temp_dir.h"
 
 namespace qm {

@@ -4,7 +4,8 @@
 #include <future>
 #include <stdexcept>
 
-#include "app/log.h"
+#include "app/commands.h"
+#include "base/log.h"
 #include "support/app_fixture.h"
 #include "support/temp_dir.h"
 

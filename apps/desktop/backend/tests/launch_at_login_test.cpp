@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/commands.h"
 #include "app/launch_at_login.h"
 #include "support/app_fixture.h"
 #include "support/temp_dir.h"

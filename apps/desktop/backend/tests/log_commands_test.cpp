@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "app/commands.h"
+#include "base/log.h"
 #include "support/app_fixture.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <regex>
 #include <thread>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "support/temp_dir.h"
 
 namespace qm {

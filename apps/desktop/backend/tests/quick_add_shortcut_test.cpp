@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/commands.h"
 #include "app/quick_add_request.h"
 #include "platform/fake/fake_global_shortcut.h"
 #include "platform/fake/fake_tray.h"

@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "app/commands.h"
 #include "app/reminder_notification.h"
 #include "platform/fake/fake_notifier.h"
 #include "support/app_fixture.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "app/tray_menu.h"
 #include "platform/fake/fake_tray.h"
 #include "support/app_fixture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/log.h"
 #include "app/main_window.h"
 #include "app/tray_setup.h"
+#include "base/log.h"
 #include "platform/fake/fake_global_shortcut.h"
 #include "platform/fake/fake_main_window.h"
 #include "platform/fake/fake_tray.h"

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/main_window.h"
+#include "base/command_table.h"
 #include "platform/fake/fake_main_window.h"
 #include "support/app_fixture.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "vault/vault_commands.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 #include "app/desktop_entry.h"
 
-#include "app/app_identity.h"
+#include "base/app_identity.h"
 #include "util/utf8.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <memory>
 
-#include "app/crash_capture.h"
 #include "app/thread_pool.h"
+#include "base/crash_capture.h"
 #include "util/quoted_input.h"
 
 namespace qm {

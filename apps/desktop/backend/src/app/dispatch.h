@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/app_context.h"
-#include "app/command_table.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "util/result.h"
 
 namespace qm {

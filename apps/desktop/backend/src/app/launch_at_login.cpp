@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/app_dirs.h"
-#include "app/app_identity.h"
+#include "base/app_dirs.h"
+#include "base/app_identity.h"
 
 namespace qm {
 

@@ -1,8 +1,8 @@
 #include <sys/stat.h>
 
 #include "app/commands.h"
-#include "app/log.h"
-#include "app/open_folder.h"
+#include "base/log.h"
+#include "platform/open_folder.h"
 
 namespace qm {
 

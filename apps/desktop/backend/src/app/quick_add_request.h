@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/app_context.h"
+#include "platform/app_context.h"
 
 namespace qm {
 

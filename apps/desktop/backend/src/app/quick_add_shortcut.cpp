@@ -1,6 +1,6 @@
 #include "app/quick_add_shortcut.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "util/quoted_input.h"
 
 namespace qm {

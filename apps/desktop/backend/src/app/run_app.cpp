@@ -6,14 +6,15 @@
 #include <exception>
 #include <optional>
 
-#include "app/app_identity.h"
-#include "app/command_table.h"
+#include "app/commands.h"
 #include "app/dispatch.h"
-#include "app/log.h"
 #include "app/main_window.h"
 #include "app/navigation_guard.h"
 #include "app/setup.h"
+#include "app/shell_state.h"
 #include "app/thread_pool.h"
+#include "base/app_identity.h"
+#include "base/log.h"
 #include "platform/services.h"
 #include "platform/single_instance.h"
 
@@ -87,6 +88,7 @@ int run_app(const platform::ShellFactory& make_shell, const std::vector<std::str
   app->services = platform::make_linux_services();
   app->runtime = new TaskRuntime();
   app->headless = false;
+  app->shell = std::make_shared<ShellState>();
   static const CommandTable table = build_command_table();
 
   platform::ShellHandlers handlers;

@@ -1,11 +1,11 @@
 #include "app/setup.h"
 
-#include "app/app_dirs.h"
-#include "app/app_identity.h"
 #include "app/launch_at_login.h"
-#include "app/log.h"
 #include "app/tray_setup.h"
 #include "app/window_state.h"
+#include "base/app_dirs.h"
+#include "base/app_identity.h"
+#include "base/log.h"
 #include "platform/program_identity.h"
 #include "vault/granted_roots.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/tray_labels.h"
+#include "base/tray_labels.h"
 #include "platform/tray.h"
 
 namespace qm {

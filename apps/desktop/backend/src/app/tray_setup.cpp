@@ -1,5 +1,7 @@
 #include "app/tray_setup.h"
 
+#include "app/shell_state.h"
+
 #include "app/main_window.h"
 #include "app/quick_add_request.h"
 #include "app/quit_request.h"

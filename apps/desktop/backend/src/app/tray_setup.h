@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_context.h"
+#include "platform/app_context.h"
 #include "platform/tray.h"
 #include "util/result.h"
 

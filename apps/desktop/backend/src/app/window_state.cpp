@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_dirs.h"
-#include "app/window_geometry.h"
+#include "base/app_dirs.h"
+#include "platform/window_geometry.h"
 
 namespace qm {
 

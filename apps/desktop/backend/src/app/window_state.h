@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/app_context.h"
+#include "platform/app_context.h"
 
 namespace qm {
 

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/app_config.h"
+#include "base/app_config.h"
 #include "platform/main_window.h"
 #include "platform/services.h"
 #include "util/result.h"

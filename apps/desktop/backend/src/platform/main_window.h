@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/window_geometry.h"
+#include "platform/window_geometry.h"
 #include "util/result.h"
 
 namespace qm::platform {

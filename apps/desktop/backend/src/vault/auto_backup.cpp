@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/log.h"
-#include "app/open_folder.h"
+#include "base/log.h"
+#include "platform/open_folder.h"
 #include "util/unicode_text.h"
 #include "util/utf8_lossy.h"
 #include "vault/backup_names.h"

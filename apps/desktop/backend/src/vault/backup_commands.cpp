@@ -1,10 +1,12 @@
-#include "app/app_dirs.h"
-#include "app/commands.h"
+#include "base/app_dirs.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "util/utf8_lossy.h"
 #include "vault/auto_backup.h"
 #include "vault/backup_zip.h"
 #include "vault/export_file.h"
 #include "vault/granted_roots.h"
+#include "vault/vault_commands.h"
 
 namespace qm {
 

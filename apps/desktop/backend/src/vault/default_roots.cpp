@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_dirs.h"
+#include "base/app_dirs.h"
 #include "vault/store_texts.h"
 
 namespace qm {

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/open_folder.h"
+#include "platform/open_folder.h"
 #include "util/utf8.h"
 #include "vault/trash.h"
 #include "vault/vault_path.h"

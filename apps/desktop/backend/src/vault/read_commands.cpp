@@ -1,7 +1,9 @@
-#include "app/commands.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "vault/granted_roots.h"
 #include "vault/matrices_file.h"
 #include "vault/task_listing.h"
+#include "vault/vault_commands.h"
 #include "vault/vault_layout.h"
 
 namespace qm {

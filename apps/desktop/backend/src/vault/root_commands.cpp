@@ -1,7 +1,9 @@
-#include "app/commands.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "vault/choose_root.h"
 #include "vault/default_roots.h"
 #include "vault/granted_roots.h"
+#include "vault/vault_commands.h"
 
 namespace qm {
 

@@ -1,5 +1,7 @@
-#include "app/commands.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "vault/granted_roots.h"
+#include "vault/vault_commands.h"
 #include "vault/watcher_slot.h"
 
 namespace qm {

@@ -1,6 +1,8 @@
-#include "app/commands.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "vault/granted_roots.h"
 #include "vault/guarded_write.h"
+#include "vault/vault_commands.h"
 #include "vault/write_limits.h"
 
 namespace qm {

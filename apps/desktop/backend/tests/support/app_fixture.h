@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/app_context.h"
-#include "app/command_table.h"
 #include "app/dispatch.h"
+#include "app/shell_state.h"
 #include "app/thread_pool.h"
+#include "base/command_table.h"
+#include "platform/app_context.h"
 #include "platform/fake/recording_opener.h"
 
 namespace qm::test {
@@ -20,6 +21,7 @@ struct AppFixture {
     opener = std::make_shared<platform::RecordingOpener>();
     app.services.opener = opener;
     app.runtime = &runtime;
+    app.shell = std::make_shared<ShellState>();
     app.post_to_ui = [](std::function<void()> job) { job(); };
     app.emit = [](std::string_view, const nlohmann::json&) {};
   }

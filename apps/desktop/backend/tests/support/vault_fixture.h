@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/command_table.h"
+#include "app/commands.h"
+#include "base/command_table.h"
 #include "platform/fake/scripted_folder_picker.h"
 #include "support/app_fixture.h"
 #include "support/temp_dir.h"

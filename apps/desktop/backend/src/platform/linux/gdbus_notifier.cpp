@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/app_identity.h"
+#include "base/app_identity.h"
 
 namespace qm::platform {
 

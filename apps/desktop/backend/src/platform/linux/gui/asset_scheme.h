@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "app/app_config.h"
+#include "base/app_config.h"
 
 namespace qm::platform::gui {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <optional>
 
-#include "app/app_dirs.h"
+#include "base/app_dirs.h"
 #include "platform/linux/gui/asset_scheme.h"
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/gtk_folder_picker.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/app_config.h"
+#include "base/app_config.h"
 #include "platform/linux/gui/bridge_script.h"
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/message_box.h"

@@ -1,6 +1,6 @@
 #include "platform/linux/gui/tray_services.h"
 
-#include "app/app_dirs.h"
+#include "base/app_dirs.h"
 #include "platform/linux/gui/appindicator_tray.h"
 #include "platform/linux/gui/x11_global_shortcut.h"
 

@@ -1,4 +1,4 @@
-#include "app/open_folder.h"
+#include "platform/open_folder.h"
 
 namespace qm {
 

@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/app_context.h"
-#include "app/command_args.h"
+#include "base/command_args.h"
 #include "util/result.h"
 
 namespace qm {
+
+// The context every body receives; defined with the platform services it carries.
+struct AppContext;
 
 enum class RunsOn { Ui, Task };
 
@@ -34,8 +36,5 @@ class CommandTable {
  private:
   std::unordered_map<std::string, Command> commands_;
 };
-
-// The program's whole table; each module adds its own commands.
-CommandTable build_command_table();
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-#include "app/command_args.h"
+#include "base/command_args.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "app/app_dirs.h"
+#include "base/app_dirs.h"
 
 #include <cstdlib>
 #include <mutex>
 
-#include "app/app_identity.h"
+#include "base/app_identity.h"
 
 namespace qm {
 

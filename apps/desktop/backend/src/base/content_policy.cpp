@@ -1,6 +1,6 @@
-#include "app/content_policy.h"
+#include "base/content_policy.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
 
 namespace qm {
 

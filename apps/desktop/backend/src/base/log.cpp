@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "base/log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/app_dirs.h"
-#include "app/app_identity.h"
-#include "app/crash_capture.h"
+#include "base/app_dirs.h"
+#include "base/app_identity.h"
+#include "base/crash_capture.h"
 #include "util/utf8.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "app/crash_capture.h"
+#include "base/crash_capture.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/log.h"
+#include "base/log.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/page_assets.h"
+#include "base/page_assets.h"
 
 namespace qm {
 

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/shell_state.h"
 #include "platform/services.h"
 
 namespace qm {
 
 class TaskRuntime;
+struct ShellState;
 
 // What command bodies may reach: platform services, the runtime, the UI thread and
 // the page's event channel. One per process; owned by the entry point.
@@ -25,8 +25,9 @@ struct AppContext {
   // Callable from any thread; unset when headless.
   std::function<void(int)> exit_app;
   bool headless = true;
-  // Quit, Quick Add, shortcut and notification state (app/shell_state.h).
-  std::shared_ptr<ShellState> shell = std::make_shared<ShellState>();
+  // Quit, Quick Add, shortcut and notification state; set by the shell that owns the
+  // context and read only by the shell's own commands.
+  std::shared_ptr<ShellState> shell;
 };
 
 }  // namespace qm

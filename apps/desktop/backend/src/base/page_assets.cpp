@@ -1,4 +1,4 @@
-#include "app/page_assets.h"
+#include "base/page_assets.h"
 
 #include <brotli/decode.h>
 

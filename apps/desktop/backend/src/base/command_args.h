@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/tray_labels.h"
+#include "base/tray_labels.h"
 #include "util/result.h"
 
 namespace qm {

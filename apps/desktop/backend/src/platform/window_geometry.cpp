@@ -1,4 +1,4 @@
-#include "app/window_geometry.h"
+#include "platform/window_geometry.h"
 
 #include <algorithm>
 #include <cmath>
