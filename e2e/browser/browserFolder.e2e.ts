@@ -34,6 +34,7 @@ const DESKTOP_TEXT = serializeTaskFile(DESKTOP_TASK);
 let server: Server;
 let browser: Browser;
 let page: Page;
+const pageErrors: string[] = [];
 
 beforeAll(async () => {
   if (!existsSync(`${PAGE_DIR}/index.html`)) throw new Error(`no built page in ${PAGE_DIR}`);
@@ -41,6 +42,7 @@ beforeAll(async () => {
   server = served.server;
   browser = await launchChromium();
   page = await (await browser.newContext()).newPage();
+  page.on('pageerror', (error) => pageErrors.push(error.message));
   await answerPickerWithPrivateFolder(page);
   await page.goto(served.url);
 });
@@ -143,5 +145,23 @@ describe('the browser build with a folder it was granted', () => {
     expect(trash[0]).toMatch(/call-the-bank-today--[\w-]{8}--deleted-\d{13}\.md$/);
     expect(files[trash[0]]).toBe(text);
     expect(files[DESKTOP_PATH]).toBe(DESKTOP_TEXT);
+  });
+
+  it('describes the folder in the settings and exports the tasks as a download', async () => {
+    await page.locator('#settingsBtn').click();
+    await page.getByRole('tab', { name: 'Task folder' }).click();
+    await expect
+      .poll(() => page.getByRole('tabpanel').innerText())
+      .toContain('A task folder is connected for this browser session.');
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Export as JSON...' }).click(),
+    ]);
+    expect(download.suggestedFilename()).toMatch(/^Quillmark-AI-tasks-\d{4}-\d{2}-\d{2}\.json$/);
+    const exported = JSON.parse(
+      await new Response((await download.createReadStream()) as never).text(),
+    );
+    expect(exported.tasks.map((task: { title: string }) => task.title)).toEqual(['Pay rent']);
+    expect(pageErrors).toEqual([]);
   });
 });
