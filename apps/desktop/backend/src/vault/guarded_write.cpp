@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <system_error>
 
-#include "vault/conflict_copy.h"
 #include "vault/content_hash.h"
+#include "vault/file_swap.h"
 #include "vault/matrices_file.h"
 #include "vault/safe_file.h"
 #include "vault/store_texts.h"
@@ -36,6 +35,13 @@ bool same_location(const fs::path& a, const fs::path& b, std::string_view a_rela
   return same_vault_path(a_relative, b_relative);
 }
 
+bool same_file(const fs::path& a, const fs::path& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::uint64_t mtime_ms_of(const fs::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || info.st_mtim.tv_sec < 0) return 0;
@@ -43,23 +49,62 @@ std::uint64_t mtime_ms_of(const fs::path& path) {
          static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
 }
 
-// Keeps the file at the target as a displaced copy unless it already holds the new text.
-// A link at the target is replaced by the rename, never the file it points to.
-Result<std::optional<std::string>> preserve_target(const fs::path& root, const fs::path& target,
-                                                   const std::string& new_hash) {
+// What the file taken out of the target by the swap is judged against, and what its copy
+// becomes in the answer.
+struct TargetCheck {
+  enum class Copy { None, Conflict, Displaced } copy = Copy::None;
+  std::string expected_hash;
+};
+
+// A file that a move may replace must be readable now, so a failure comes before anything
+// is written. A link at the target is replaced by the swap, never the file it points to.
+Status check_replaceable(const fs::path& target) {
   struct stat info {};
-  if (::lstat(target.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
-    return std::optional<std::string>();
+  if (::lstat(target.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) return ok();
+  if (auto fd = open_regular_for_read(target); !fd) {
+    return fail("read " + target.string() + " before move: " + fd.error());
   }
-  auto hash = content_hash_of_file(target);
-  if (!hash) return fail("read " + target.string() + " before move: " + hash.error());
-  if (*hash == new_hash) return std::optional<std::string>();
-  auto copy = make_conflict_copy(target, target);
-  if (!copy) {
-    return fail("preserve " + target.string() + " before replacing it, to " +
-                copy.error().path.string() + ": " + copy.error().cause);
+  return ok();
+}
+
+// Judges what the swap took out of the target: dropped when it is the version the write
+// may replace, otherwise kept as the answer's conflict or displaced copy.
+Status settle_target(const fs::path& root, const fs::path& target, const fs::path& aside,
+                     const TargetCheck& check, WriteResult& result) {
+  if (check.copy == TargetCheck::Copy::None) {
+    ::unlink(aside.c_str());
+    return ok();
   }
-  return std::optional<std::string>(vault_relative_path(root, *copy));
+  const bool conflict = check.copy == TargetCheck::Copy::Conflict;
+  auto kept = settle_aside(aside, target, check.expected_hash);
+  if (!kept) {
+    const std::string copy = kept.error().path.string() + ": " + kept.error().cause;
+    return fail(conflict ? "preserve external task change from " + target.string() + " to " + copy
+                         : "preserve " + target.string() + " before replacing it, to " + copy);
+  }
+  if (*kept) {
+    (conflict ? result.conflict_path : result.displaced_path) = vault_relative_path(root, **kept);
+  }
+  return ok();
+}
+
+// Moves the old file of a move aside and deletes it only when it is the version the page
+// replaced; anything else (an edit made meanwhile) stays as a conflict copy beside it.
+Status leave_previous(const fs::path& root, const fs::path& previous,
+                      const std::optional<std::string>& expected_hash, const WriteSteps& steps,
+                      WriteResult& result) {
+  steps.reach(WriteStep::BeforePreviousMoved);
+  auto aside = move_aside(previous);
+  if (!aside) return fail("remove " + previous.string() + ": " + aside.error());
+  if (!*aside) return ok();
+  steps.reach(WriteStep::PreviousMoved);
+  auto kept = settle_aside(**aside, previous, expected_hash);
+  if (!kept) {
+    return fail("preserve external task change from " + previous.string() + " to " +
+                kept.error().path.string() + ": " + kept.error().cause);
+  }
+  if (*kept && !result.conflict_path) result.conflict_path = vault_relative_path(root, **kept);
+  return ok();
 }
 
 }  // namespace
@@ -67,7 +112,8 @@ Result<std::optional<std::string>> preserve_target(const fs::path& root, const f
 Result<WriteResult> write_task_file(const fs::path& root, std::string_view relative_path,
                                     std::string_view content,
                                     const std::optional<std::string>& previous_path,
-                                    const std::optional<std::string>& expected_hash) {
+                                    const std::optional<std::string>& expected_hash,
+                                    const WriteSteps& steps) {
   const bool has_previous = previous_path && !previous_path->empty();
   const bool is_matrix_list = same_vault_path(relative_path, kMatrixListPath);
   if (!is_task_file_path(relative_path) && (has_previous || !is_matrix_list)) {
@@ -99,47 +145,68 @@ Result<WriteResult> write_task_file(const fs::path& root, std::string_view relat
       result.content_hash = std::string(trim_hash(*expected_hash));
       return result;
     }
-    auto hash = content_hash_of_file(*protected_file);
-    if (!hash) {
-      return fail("read " + protected_file->string() + " before write: " + hash.error());
-    }
-    if (!same_content_hash(*expected_hash, *hash)) {
-      auto copy = make_conflict_copy(*protected_file, *protected_file);
-      if (!copy) {
-        return fail("preserve external task change from " + protected_file->string() + " to " +
-                    copy.error().path.string() + ": " + copy.error().cause);
-      }
-      result.conflict_path = vault_relative_path(root, *copy);
+    // Only whether it can be read is known now; its version is judged on what the swap
+    // or the move takes out, so an edit landing during the write is judged too.
+    if (auto fd = open_regular_for_read(*protected_file); !fd) {
+      return fail("read " + protected_file->string() + " before write: " + fd.error());
     }
   }
 
   const std::string new_hash = content_hash(content);
   const bool moves = previous && !same_location(*previous, *target, *previous_path, relative_path);
+  const bool previous_exists = previous && exists_followed(*previous);
   // A new file must not silently replace a different one that already has its name; the
   // matrix list is the page's own file and is written plainly.
   const bool blind_create = !has_previous && !expected_hash && !is_matrix_list;
-  if ((moves && exists_followed(*previous)) || blind_create) {
-    auto displaced = preserve_target(root, *target, new_hash);
-    if (!displaced) return fail(displaced.error());
-    result.displaced_path = std::move(*displaced);
+  TargetCheck target_check;
+  if ((moves && previous_exists) || blind_create) {
+    if (auto replaceable = check_replaceable(*target); !replaceable) {
+      return fail(replaceable.error());
+    }
+    target_check = {TargetCheck::Copy::Displaced, new_hash};
+  } else if (expected_hash) {
+    target_check = {TargetCheck::Copy::Conflict, std::string(*expected_hash)};
+  }
+  // The version the old file of a move may be deleted with: the page's, or without one the
+  // version there now. A file that turns up there later has none and is kept.
+  std::optional<std::string> previous_expected;
+  if (previous_exists && !same_file(*previous, *target)) {
+    if (expected_hash) {
+      previous_expected = *expected_hash;
+    } else if (auto hash = content_hash_of_file(*previous)) {
+      previous_expected = *hash;
+    }
   }
 
   const fs::path folder = target->parent_path();
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) return fail("create " + folder.string() + ": " + error.message());
-  if (auto written = write_file_atomically(*target, content); !written) {
-    return fail(written.error());
+  auto temp = write_temp_sibling(*target, content);
+  if (!temp) return fail(temp.error());
+  steps.reach(WriteStep::TemporaryWritten);
+  auto swapped = swap_into_place(*temp, *target, steps);
+  if (!swapped) {
+    ::unlink(temp->c_str());
+    return fail("replace " + target->string() + ": " + swapped.error());
   }
+  steps.reach(WriteStep::TargetSwapped);
+  if (*swapped) {
+    if (auto settled = settle_target(root, *target, **swapped, target_check, result); !settled) {
+      return fail(settled.error());
+    }
+  }
+  (void)sync_folder(folder);
 
   if (has_previous) {
     auto again = vault_join(root, *previous_path);
     if (!again) return fail(again.error());
     // Decided again now that the target exists: on a disk that ignores letter case the two
     // names are one file, which must survive.
-    if (!same_location(*again, *target, *previous_path, relative_path) && exists_followed(*again) &&
-        ::unlink(again->c_str()) != 0) {
-      return fail("remove " + again->string() + ": " + errno_text(errno));
+    if (!same_location(*again, *target, *previous_path, relative_path)) {
+      if (auto left = leave_previous(root, *again, previous_expected, steps, result); !left) {
+        return fail(left.error());
+      }
     }
   }
 

@@ -150,29 +150,34 @@ FileResult<fs::path> copy_to_new_file(const fs::path& source,
   return created->path;
 }
 
-Status write_file_atomically(const fs::path& target, std::string_view bytes) {
+Result<fs::path> write_temp_sibling(const fs::path& target, std::string_view bytes) {
   const auto mode = existing_mode(target);
   auto created = create_exclusive([&](std::size_t) { return temp_sibling(target); },
                                   mode ? std::optional<mode_t>(*mode & 0777) : std::nullopt);
   if (!created)
     return fail("write " + created.error().path.string() + ": " + created.error().cause);
   const fs::path temp = created->path;
-  auto give_up = [&](const std::string& text) {
+  auto give_up = [&](const std::string& cause) {
     created->fd.reset();
     ::unlink(temp.c_str());
-    return fail(text);
+    return fail("write " + temp.string() + ": " + cause);
   };
   if (auto written = write_all(created->fd.get(), bytes); !written) {
-    return give_up("write " + temp.string() + ": " + written.error());
+    return give_up(written.error());
   }
-  if (auto synced = sync_fd(created->fd.get()); !synced) {
-    return give_up("write " + temp.string() + ": " + synced.error());
-  }
+  if (auto synced = sync_fd(created->fd.get()); !synced) return give_up(synced.error());
   if (const int error = created->fd.close_checked(); error != 0) {
-    return give_up("write " + temp.string() + ": " + errno_text(error));
+    return give_up(errno_text(error));
   }
-  if (auto renamed = rename_replace(temp, target); !renamed) {
-    return give_up("replace " + target.string() + ": " + renamed.error());
+  return temp;
+}
+
+Status write_file_atomically(const fs::path& target, std::string_view bytes) {
+  auto temp = write_temp_sibling(target, bytes);
+  if (!temp) return fail(temp.error());
+  if (auto renamed = rename_replace(*temp, target); !renamed) {
+    ::unlink(temp->c_str());
+    return fail("replace " + target.string() + ": " + renamed.error());
   }
   (void)sync_folder(target.parent_path());
   return ok();

@@ -67,6 +67,12 @@ FileResult<std::filesystem::path> copy_to_new_file(
     const std::filesystem::path& source,
     const std::function<std::filesystem::path(std::size_t)>& name_for);
 
+// Writes `bytes` to a new temporary sibling of `target` (temp_sibling) with the target's
+// mode, flushed to the disk and closed; answers its path. Failure: "write {temporary file}:
+// {cause}", the temporary file deleted.
+Result<std::filesystem::path> write_temp_sibling(const std::filesystem::path& target,
+                                                 std::string_view bytes);
+
 // Replaces `target` with `bytes` through a temporary sibling (temp_sibling) that gets the
 // target's mode, is flushed, renamed over the target, and the folder flushed after.
 // Failures: "write {temporary file}: {cause}" (the temporary file is deleted) and
