@@ -80,6 +80,13 @@ Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TrayIco
   gtk_menu_set_accel_group(GTK_MENU(tray->menu_), tray->accel_group_);
   for (GtkWidget* item : tray->items_) gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu_), item);
 
+  // The library asks for the session bus asynchronously and, when the watcher's name shows
+  // up first, builds its watcher proxy with no connection: the item then never registers.
+  // Opening the bus here first lets the library's own request finish at once.
+  GError* error = nullptr;
+  tray->bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (tray->bus_ == nullptr) g_clear_error(&error);  // no bus: the library falls back
+
   const bool has_icon = !icon.icon_folder.empty();
   tray->indicator_ =
       has_icon ? app_indicator_new_with_path(icon.id.c_str(), icon.icon_name.c_str(),
@@ -94,8 +101,9 @@ Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TrayIco
                                               tray->items_[index_of(TrayItem::ShowApp)]);
   app_indicator_set_status(tray->indicator_, APP_INDICATOR_STATUS_ACTIVE);
 
-  tray->watch_id_ = g_bus_watch_name(
-      G_BUS_TYPE_SESSION, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE,
+  if (tray->bus_ == nullptr) return tray;
+  tray->watch_id_ = g_bus_watch_name_on_connection(
+      tray->bus_, kWatcher, G_BUS_NAME_WATCHER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, gpointer data) {
         static_cast<AppIndicatorTray*>(data)->host_.store(true);
       },
@@ -108,6 +116,7 @@ Result<std::shared_ptr<AppIndicatorTray>> AppIndicatorTray::create(const TrayIco
 
 AppIndicatorTray::~AppIndicatorTray() {
   if (watch_id_ != 0) g_bus_unwatch_name(watch_id_);
+  if (bus_ != nullptr) g_object_unref(bus_);
   if (indicator_ != nullptr) g_object_unref(indicator_);
   if (menu_ != nullptr) g_object_unref(menu_);
   for (GtkWidget* item : items_) {

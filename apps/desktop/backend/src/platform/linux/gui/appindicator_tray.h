@@ -13,6 +13,7 @@
 typedef struct _AppIndicator AppIndicator;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkAccelGroup GtkAccelGroup;
+typedef struct _GDBusConnection GDBusConnection;
 
 namespace qm::platform::gui {
 
@@ -44,6 +45,7 @@ class AppIndicatorTray final : public Tray {
   GtkWidget* menu_ = nullptr;
   std::array<GtkWidget*, 4> items_{};
   GtkAccelGroup* accel_group_ = nullptr;
+  GDBusConnection* bus_ = nullptr;
   unsigned watch_id_ = 0;
   std::atomic<bool> host_{false};
 };
