@@ -10,8 +10,10 @@ import { Builder } from 'selenium-webdriver';
 
 const run = promisify(execFile);
 export const ROOT = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
-export const ARTIFACTS = path.join(ROOT, 'build', 'e2e-artifacts');
-export const PROGRAM = path.join(ROOT, 'build', 'quillmark-ai');
+// The build folder under test: BUILD_DIR (relative to the repository or absolute), default build.
+export const BUILD = path.resolve(ROOT, process.env.BUILD_DIR || 'build');
+export const ARTIFACTS = path.join(BUILD, 'e2e-artifacts');
+export const PROGRAM = path.join(BUILD, 'quillmark-ai');
 export const LAUNCH = path.join(ROOT, 'e2e', 'launch');
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

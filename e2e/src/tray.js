@@ -5,10 +5,10 @@ import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { ROOT, waitFor } from './harness.js';
+import { BUILD, waitFor } from './harness.js';
 
 const run = promisify(execFile);
-const WATCHER = path.join(ROOT, 'build', 'test-helpers', 'fake-sni-watcher');
+const WATCHER = path.join(BUILD, 'test-helpers', 'fake-sni-watcher');
 
 async function gdbus(...args) {
   const { stdout } = await run('gdbus', ['call', '--session', ...args]);
