@@ -135,10 +135,14 @@ const heldShortcut = {
       assertEqual((await trayMenu(item))[0].shortcut, null, 'no accelerator text');
 
       // Once the other program lets go, choosing the shortcut again registers it.
+      const ended = new Promise((resolve) => holder.once('exit', resolve));
       holder.kill('SIGTERM');
-      await sleep(300);
-      const again = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+n' });
-      assertEqual(again.ok.registered, true, 'registered after retry');
+      await ended;
+      // The X server drops the grab once it sees the holder's connection close.
+      await waitFor(async () => {
+        const again = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+n' });
+        return again.ok && again.ok.registered;
+      }, 'the shortcut to register after the holder let go');
     } finally {
       holder.kill('SIGTERM');
       if (app) await app.close();
