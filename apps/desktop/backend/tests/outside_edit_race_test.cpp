@@ -11,6 +11,7 @@
 #include "support/temp_dir.h"
 #include "vault/content_hash.h"
 #include "vault/guarded_write.h"
+#include "vault/trash.h"
 
 namespace qm {
 namespace {
@@ -43,7 +44,7 @@ struct WindowCase {
   std::string relative;                       // target of the write
   std::optional<std::string> previous;
   std::optional<std::string> expected_text;  // the page's last version (its hash is sent)
-  WriteStep step;
+  FileStep step;
   std::function<void(const fs::path& root)> outside;
   bool exchange_refused = false;
   std::map<std::string, std::string> after;  // files and texts at the end; "*conflict" and
@@ -68,7 +69,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        a,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(a),
        false,
        {{a, kPage}, {"*conflict", kOutside}}},
@@ -77,7 +78,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        a,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(a),
        true,
        {{a, kPage}, {"*conflict", kOutside}}},
@@ -86,7 +87,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        a,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        nullptr,
        true,
        {{a, kPage}}},
@@ -95,7 +96,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        a,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        remove(a),
        false,
        {{a, kPage}}},
@@ -104,7 +105,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(b),
        false,
        {{b, kPage}, {"*displaced", kOutside}}},
@@ -113,7 +114,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(a),
        false,
        {{b, kPage}, {"*conflict", kOutside}}},
@@ -122,7 +123,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        "v1",
-       WriteStep::BeforePreviousMoved,
+       FileStep::BeforePreviousMoved,
        replace(a),
        false,
        {{b, kPage}, {"*conflict", kOutside}}},
@@ -131,7 +132,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        std::nullopt,
-       WriteStep::BeforePreviousMoved,
+       FileStep::BeforePreviousMoved,
        replace(a),
        false,
        {{b, kPage}, {"*conflict", kOutside}}},
@@ -140,7 +141,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        "v1",
-       WriteStep::PreviousMoved,
+       FileStep::PreviousMoved,
        replace(a),
        false,
        {{b, kPage}, {a, kOutside}}},
@@ -149,7 +150,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        b,
        a,
        "v1",
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(b),
        true,
        {{b, kPage}, {"*displaced", kOutside}}},
@@ -158,7 +159,7 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
        a,
        std::nullopt,
        std::nullopt,
-       WriteStep::TemporaryWritten,
+       FileStep::TemporaryWritten,
        replace(a),
        false,
        {{a, kPage}, {"*displaced", kOutside}}},
@@ -169,9 +170,9 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
     const fs::path root = dir.path();
     fs::create_directories(root / "Tasks/active");
     for (const auto& [path, text] : c.before) test::write_file(root / path, text);
-    WriteSteps steps;
+    FileSteps steps;
     steps.exchange_refused = c.exchange_refused;
-    steps.between = [&](WriteStep step) {
+    steps.between = [&](FileStep step) {
       if (step == c.step && c.outside) c.outside(root);
     };
     std::optional<std::string> expected;
@@ -189,6 +190,37 @@ TEST(GuardedWriteRace, AnOutsideEditInEveryWindowSurvivesAsTheFileOrACopy) {
       after[path] = text;
     }
     EXPECT_EQ(after, c.after);
+  }
+}
+
+// Where the trash lies on another file system the task is copied; an edit that lands during
+// the copy is not deleted with the file.
+TEST(TrashRace, AnEditDuringTheCopyIntoAnotherFileSystemStaysBesideTheTask) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "edited during the copy" : "unchanged");
+    test::TempDir dir;
+    const fs::path root = dir.path();
+    test::write_file(root / "Tasks/active/a.md", "v1");
+    FileSteps steps;
+    steps.trash_elsewhere = true;
+    steps.between = [&](FileStep step) {
+      if (step == FileStep::TrashCopied && edited) {
+        replace_outside(root, "Tasks/active/a.md", kOutside);
+      }
+    };
+    ASSERT_TRUE(trash_task_file(root, "Tasks/active/a.md", steps).has_value());
+    const auto trash = files_below(root / ".quillmark/trash");
+    ASSERT_EQ(trash.size(), 1u);
+    EXPECT_EQ(trash.begin()->second, "v1");
+    EXPECT_TRUE(trash.begin()->first.ends_with(".md")) << trash.begin()->first;
+    const auto left = files_below(root / "Tasks");
+    if (!edited) {
+      EXPECT_TRUE(left.empty());
+      continue;
+    }
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.begin()->first.starts_with("active/a.conflict-")) << left.begin()->first;
+    EXPECT_EQ(left.begin()->second, kOutside);
   }
 }
 

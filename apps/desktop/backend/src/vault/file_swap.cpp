@@ -89,7 +89,7 @@ FileResult<fs::path> rename_to_free_name(const fs::path& from,
 }  // namespace
 
 Result<std::optional<fs::path>> swap_into_place(const fs::path& temp, const fs::path& target,
-                                                const WriteSteps& steps) {
+                                                const FileSteps& steps) {
   if (steps.exchange_refused) return copy_aside_and_rename(temp, target);
   int attempt = 1;
   for (int round = 0; round < 100; ++round) {

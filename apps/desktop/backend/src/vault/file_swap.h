@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vault/safe_file.h"
-#include "vault/write_steps.h"
+#include "vault/file_steps.h"
 
 namespace qm {
 
@@ -16,7 +16,7 @@ namespace qm {
 // refused. Errors carry the cause only; `temp` is left for the caller to remove.
 Result<std::optional<std::filesystem::path>> swap_into_place(const std::filesystem::path& temp,
                                                              const std::filesystem::path& target,
-                                                             const WriteSteps& steps);
+                                                             const FileSteps& steps);
 
 // Moves the entry at `path` to a fresh temporary sibling in one step, so what stood there
 // can be judged before it is deleted. Nothing when the entry is gone; a folder is put back

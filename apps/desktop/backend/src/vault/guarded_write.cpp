@@ -91,13 +91,13 @@ Status settle_target(const fs::path& root, const fs::path& target, const fs::pat
 // Moves the old file of a move aside and deletes it only when it is the version the page
 // replaced; anything else (an edit made meanwhile) stays as a conflict copy beside it.
 Status leave_previous(const fs::path& root, const fs::path& previous,
-                      const std::optional<std::string>& expected_hash, const WriteSteps& steps,
+                      const std::optional<std::string>& expected_hash, const FileSteps& steps,
                       WriteResult& result) {
-  steps.reach(WriteStep::BeforePreviousMoved);
+  steps.reach(FileStep::BeforePreviousMoved);
   auto aside = move_aside(previous);
   if (!aside) return fail("remove " + previous.string() + ": " + aside.error());
   if (!*aside) return ok();
-  steps.reach(WriteStep::PreviousMoved);
+  steps.reach(FileStep::PreviousMoved);
   auto kept = settle_aside(**aside, previous, expected_hash);
   if (!kept) {
     return fail("preserve external task change from " + previous.string() + " to " +
@@ -113,7 +113,7 @@ Result<WriteResult> write_task_file(const fs::path& root, std::string_view relat
                                     std::string_view content,
                                     const std::optional<std::string>& previous_path,
                                     const std::optional<std::string>& expected_hash,
-                                    const WriteSteps& steps) {
+                                    const FileSteps& steps) {
   const bool has_previous = previous_path && !previous_path->empty();
   const bool is_matrix_list = same_vault_path(relative_path, kMatrixListPath);
   if (!is_task_file_path(relative_path) && (has_previous || !is_matrix_list)) {
@@ -184,13 +184,13 @@ Result<WriteResult> write_task_file(const fs::path& root, std::string_view relat
   if (error) return fail("create " + folder.string() + ": " + error.message());
   auto temp = write_temp_sibling(*target, content);
   if (!temp) return fail(temp.error());
-  steps.reach(WriteStep::TemporaryWritten);
+  steps.reach(FileStep::TemporaryWritten);
   auto swapped = swap_into_place(*temp, *target, steps);
   if (!swapped) {
     ::unlink(temp->c_str());
     return fail("replace " + target->string() + ": " + swapped.error());
   }
-  steps.reach(WriteStep::TargetSwapped);
+  steps.reach(FileStep::TargetSwapped);
   if (*swapped) {
     if (auto settled = settle_target(root, *target, **swapped, target_check, result); !settled) {
       return fail(settled.error());

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "util/result.h"
-#include "vault/write_steps.h"
+#include "vault/file_steps.h"
 
 namespace qm {
 
@@ -31,7 +31,7 @@ Result<WriteResult> write_task_file(const std::filesystem::path& root,
                                     std::string_view relative_path, std::string_view content,
                                     const std::optional<std::string>& previous_path,
                                     const std::optional<std::string>& expected_hash,
-                                    const WriteSteps& steps = {});
+                                    const FileSteps& steps = {});
 
 nlohmann::json to_json(const WriteResult& result);
 

@@ -10,6 +10,8 @@
 #include "util/quoted_input.h"
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
+#include "vault/content_hash.h"
+#include "vault/file_swap.h"
 #include "vault/safe_file.h"
 #include "vault/store_texts.h"
 #include "vault/temp_names.h"
@@ -35,10 +37,20 @@ bool is_plain_trash_name(std::string_view name) {
          name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos;
 }
 
+// 0, or the error of moving the file to the trash name in one step.
+int rename_into_trash(const fs::path& source, const fs::path& candidate, const FileSteps& steps) {
+  if (steps.trash_elsewhere) return EXDEV;
+  return ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0
+             ? 0
+             : errno;
+}
+
 // Where renaming cannot move the file (another file system): a flushed copy under a
-// temporary name, then linked to a free name, so no partial trash file can appear.
+// temporary name, then linked to a free name, so no partial trash file can appear. The task
+// file is then moved aside and deleted only when it still holds what was copied; an edit
+// made meanwhile stays beside it as a conflict copy.
 Status copy_into_trash(const fs::path& source, const fs::path& trash, std::string_view stem,
-                       std::int64_t seconds, std::uint64_t first_attempt) {
+                       std::int64_t seconds, std::uint64_t first_attempt, const FileSteps& steps) {
   const fs::path first = trash / trash_file_name(stem, seconds, first_attempt);
   auto copied = copy_to_new_file(source, [&](std::size_t) { return temp_sibling(first); });
   if (!copied) {
@@ -46,6 +58,7 @@ Status copy_into_trash(const fs::path& source, const fs::path& trash, std::strin
     return fail("copy " + source.string() + " to " + first.string() + ": " + copied.error().cause);
   }
   const fs::path temp = *copied;
+  auto copied_hash = content_hash_of_file(temp);
   for (std::uint64_t attempt = first_attempt;; ++attempt) {
     const fs::path candidate = trash / trash_file_name(stem, seconds, attempt);
     if (::link(temp.c_str(), candidate.c_str()) == 0) break;
@@ -56,8 +69,15 @@ Status copy_into_trash(const fs::path& source, const fs::path& trash, std::strin
   }
   ::unlink(temp.c_str());
   (void)sync_folder(trash);
-  if (::unlink(source.c_str()) != 0 && !is_missing(errno)) {
-    return fail("remove " + source.string() + ": " + errno_text(errno));
+  steps.reach(FileStep::TrashCopied);
+  auto aside = move_aside(source);
+  if (!aside) return fail("remove " + source.string() + ": " + aside.error());
+  if (!*aside) return ok();
+  std::optional<std::string> expected;
+  if (copied_hash) expected = *copied_hash;
+  if (auto kept = settle_aside(**aside, source, expected); !kept) {
+    return fail("preserve external task change from " + source.string() + " to " +
+                kept.error().path.string() + ": " + kept.error().cause);
   }
   return ok();
 }
@@ -73,7 +93,7 @@ Result<fs::path> ensure_trash_folder(const fs::path& root) {
   return *trash;
 }
 
-Status trash_task_file(const fs::path& root, std::string_view relative) {
+Status trash_task_file(const fs::path& root, std::string_view relative, const FileSteps& steps) {
   if (!is_task_file_path(relative)) return fail(not_task_file_text(relative));
   auto source = vault_join(root, relative);
   if (!source) return fail(source.error());
@@ -94,17 +114,16 @@ Status trash_task_file(const fs::path& root, std::string_view relative) {
   const std::int64_t seconds = trash_seconds_now();
   for (std::uint64_t attempt = 1;; ++attempt) {
     const fs::path candidate = *trash / trash_file_name(stem, seconds, attempt);
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    const int error = rename_into_trash(*source, candidate, steps);
+    if (error == 0) {
       (void)sync_folder(*trash);
       (void)sync_folder(source->parent_path());
       return ok();
     }
-    const int error = errno;
     if (error == EEXIST) continue;
     if (is_missing(error) && ::lstat(source->c_str(), &info) != 0) return ok();
     if (error == EXDEV || error == EINVAL || error == ENOSYS) {
-      return copy_into_trash(*source, *trash, stem, seconds, attempt);
+      return copy_into_trash(*source, *trash, stem, seconds, attempt, steps);
     }
     return fail("move " + source->string() + " to " + candidate.string() + ": " +
                 errno_text(error));

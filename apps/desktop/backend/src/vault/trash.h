@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "util/result.h"
+#include "vault/file_steps.h"
 
 namespace qm {
 
@@ -19,8 +20,11 @@ inline constexpr std::string_view kTrashFolder = ".quillmark/trash";
 inline constexpr std::uintmax_t kTrashFileLimit = 1'048'576;
 
 // Moves a task file into the trash in one step (never a partial trash file, never through
-// a link); does nothing when the file is already gone. Only regular files are trashed.
-Status trash_task_file(const std::filesystem::path& root, std::string_view relative);
+// a link); does nothing when the file is already gone. Only regular files are trashed. Where
+// the trash lies on another file system the file is copied, and an edit made to it during
+// the copy stays beside it as a conflict copy.
+Status trash_task_file(const std::filesystem::path& root, std::string_view relative,
+                       const FileSteps& steps = {});
 
 // The readable Markdown files of the trash (regular files of at most 1 MiB, valid UTF-8),
 // in listing order.
