@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "vault/stale_temporaries.h"
 #include "vault/vault_path.h"
 
 namespace qm {
@@ -20,6 +21,7 @@ Result<bool> ensure_vault_layout(const fs::path& root) {
     fs::create_directories(*path, error);
     if (error) return fail("create " + path->string() + ": " + error.message());
   }
+  remove_stale_temporaries(root);
   return existed;
 }
 
