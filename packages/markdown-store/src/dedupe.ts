@@ -8,7 +8,21 @@ export interface DedupeResult<T> {
   messages: string[];
 }
 
-/** Keeps one task per id: the one at its canonical path, else the one with the shortest path. */
+function timeOf(text: string | undefined): number {
+  const time = Date.parse(text ?? '');
+  return Number.isNaN(time) ? -Infinity : time;
+}
+
+function isNewer(a: Partial<Task>, b: Partial<Task>): boolean {
+  const updated = timeOf(a.updatedAt) - timeOf(b.updatedAt);
+  if (updated !== 0 && !Number.isNaN(updated)) return updated > 0;
+  return (a.mtimeMs ?? 0) > (b.mtimeMs ?? 0);
+}
+
+/**
+ * Keeps one task per id: the one at its canonical path (of several, the latest `updatedAt`,
+ * then the latest `mtimeMs`, then the first), else the one with the shortest path.
+ */
 export function dedupeTasks<T extends Partial<Task>>(
   tasks: readonly T[],
   pathOf: (task: T) => string = (task) => task.path ?? '',
@@ -26,7 +40,14 @@ export function dedupeTasks<T extends Partial<Task>>(
   const primaries = new Map<string, T>();
   for (const [id, group] of groups) {
     if (!Array.isArray(group)) continue;
-    const canonical = group.find((task) => samePath(pathOf(task), canonicalTaskPath(task, clock)));
+    // A save killed between writing a moved task and removing its old file leaves both at
+    // their own canonical paths; the newer one is the task.
+    const canonical = group
+      .filter((task) => samePath(pathOf(task), canonicalTaskPath(task, clock)))
+      .reduce<T | undefined>(
+        (best, task) => (best && !isNewer(task, best) ? best : task),
+        undefined,
+      );
     const primary =
       canonical ??
       group.reduce((best, task) => {
