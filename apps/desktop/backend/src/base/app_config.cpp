@@ -16,6 +16,7 @@ ShellConfig build_app_context() {
                      "Quillmark AI desktop shell", "quillmark-ai-next"};
   config.window.title = std::string(kProductName);
   config.assets = &page_asset_table();
+  config.updater = compiled_updater_settings();
 #ifdef QM_DEV_SERVER
   config.start_url = std::string(kDevServerUrl);
   config.content_policy = build_dev_content_policy(config.assets->script_hashes);
@@ -24,6 +25,16 @@ ShellConfig build_app_context() {
   config.content_policy = build_content_policy(config.assets->script_hashes);
 #endif
   return config;
+}
+
+UpdaterSettings compiled_updater_settings() {
+  UpdaterSettings settings;
+#if defined(QM_UPDATE_FEED_URL) && defined(QM_UPDATE_PUBKEY)
+  const std::string_view feed = QM_UPDATE_FEED_URL;
+  if (!feed.empty()) settings.endpoints.emplace_back(feed);
+  settings.pubkey = QM_UPDATE_PUBKEY;
+#endif
+  return settings;
 }
 
 bool updater_configured(const ShellConfig& config) {

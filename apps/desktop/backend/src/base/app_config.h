@@ -66,6 +66,10 @@ struct ShellConfig {
 // The compiled-in configuration; runs once, on the start-up thread.
 ShellConfig build_app_context();
 
+// The build's update settings: the feed address and public key are build settings, empty
+// unless the build sets them.
+UpdaterSettings compiled_updater_settings();
+
 // Whether this build sets up updates: never for a packaged run; otherwise a non-blank
 // public key and at least one feed address.
 bool updater_configured(const ShellConfig& config);
