@@ -23,23 +23,19 @@ bool exists_followed(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// Two paths name one file when both exist and share device and inode; when one is
-// missing, only their keys can tell.
-bool same_location(const fs::path& a, const fs::path& b, std::string_view a_relative,
-                   std::string_view b_relative) {
-  struct stat first {
-  }, second{};
-  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-  }
-  return same_vault_path(a_relative, b_relative);
-}
-
 bool same_file(const fs::path& a, const fs::path& b) {
   struct stat first {
   }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Two paths name one file when both exist and share device and inode; when one is
+// missing, only their keys can tell.
+bool same_location(const fs::path& a, const fs::path& b, std::string_view a_relative,
+                   std::string_view b_relative) {
+  if (exists_followed(a) && exists_followed(b)) return same_file(a, b);
+  return same_vault_path(a_relative, b_relative);
 }
 
 std::uint64_t mtime_ms_of(const fs::path& path) {
