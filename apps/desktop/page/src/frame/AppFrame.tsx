@@ -32,6 +32,7 @@ import { normalizeSearchQuery } from './search';
 import { TaskContextMenu } from './TaskContextMenu';
 import { TitleBar } from './TitleBar';
 import { useAnnouncer } from './useAnnouncer';
+import { settleBeforeInstall, useAppUpdate } from './useAppUpdate';
 import { useAutoBackup } from './useAutoBackup';
 import { useCompletionToast } from './useCompletionToast';
 import { useDialogQueue } from './useDialogQueue';
@@ -122,6 +123,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const replaceErrors = useCallback((text: string) => session.setErrors([text]), [session]);
 
   const quit = useQuitHandler((limitMs) => session.settle(limitMs));
+  const appUpdate = useAppUpdate({
+    prepareToInstall: settleBeforeInstall(() => session.settled()),
+  });
   const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
   const autoBackup = useAutoBackup(
     store.root,
@@ -292,6 +296,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <TitleBar
           glyph={<QuadrantGlyph />}
           onOpenSettings={() => openDialog({ type: 'settings' })}
+          update={appUpdate}
           onError={replaceErrors}
         />
         <ViewBar

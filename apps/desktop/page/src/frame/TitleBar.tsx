@@ -6,6 +6,8 @@ import { MinusIcon } from '../icons/MinusIcon';
 import { RestoreIcon } from '../icons/RestoreIcon';
 import { SquareIcon } from '../icons/SquareIcon';
 import { useTranslator } from '../texts/useTranslator';
+import { UpdateButton } from './UpdateButton';
+import type { AppUpdate } from './useAppUpdate';
 import { useWindowMaximized } from './useWindowMaximized';
 import {
   hideWindowToTray,
@@ -18,6 +20,8 @@ export interface TitleBarProps {
   // The glyph beside the product name.
   glyph?: ReactNode;
   onOpenSettings: () => void;
+  // The update hook's values; the update button shows while an update is known.
+  update?: AppUpdate;
   // A failed window button replaces the error list with its one message.
   onError: (message: string) => void;
 }
@@ -26,7 +30,7 @@ function onButton(event: MouseEvent): boolean {
   return event.target instanceof Element && event.target.closest('button') !== null;
 }
 
-export function TitleBar({ glyph, onOpenSettings, onError }: TitleBarProps) {
+export function TitleBar({ glyph, onOpenSettings, update, onError }: TitleBarProps) {
   const { t } = useTranslator();
   const [maximized, setMaximized] = useWindowMaximized();
 
@@ -69,6 +73,7 @@ export function TitleBar({ glyph, onOpenSettings, onError }: TitleBarProps) {
         <h1>Quillmark AI</h1>
       </div>
       <div className="title-actions">
+        {update && <UpdateButton {...update} />}
         <button
           type="button"
           id="settingsBtn"

@@ -1,14 +1,10 @@
 import { useEffect } from 'react';
 import { isDesktopApp, listen } from '../bridge/bridge';
+import { blurFocused } from './blurFocused';
 import { quitApp } from './shellCommands';
 import { useStableCallback } from './useStableCallback';
 
 export const QUIT_SETTLE_LIMIT_MS = 2500;
-
-function blurFocused(): void {
-  const active = document.activeElement;
-  if (active instanceof HTMLElement && active !== document.body) active.blur();
-}
 
 // The quit function of Ctrl+Q, the settings' Quit button and the tray's quit event: pending
 // saves get at most limitMs, then the back end ends the process.

@@ -1,0 +1,59 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { UpdateButton } from './UpdateButton';
+
+const update = { version: '1.2.0' };
+
+describe('UpdateButton', () => {
+  afterEach(cleanup);
+
+  it.each([
+    [
+      'ready',
+      false,
+      '',
+      'Restart to update',
+      'Quillmark AI 1.2.0 is ready. Click to restart and update.',
+    ],
+    [
+      'installing',
+      true,
+      '',
+      'Updating...',
+      'Quillmark AI 1.2.0 is ready. Click to restart and update.',
+    ],
+    [
+      'failed',
+      false,
+      'The update could not be installed: x',
+      'Update failed, retry',
+      'The update could not be installed: x',
+    ],
+  ])(
+    '%s: label, tooltip, problem mark and disabled state',
+    (_name, installing, problem, label, title) => {
+      const install = vi.fn(async () => {});
+      render(
+        <UpdateButton
+          update={update}
+          installing={installing}
+          problem={problem}
+          install={install}
+        />,
+      );
+      const button = screen.getByRole('button', { name: label });
+      expect(button.id).toBe('updateBtn');
+      expect(button.title).toBe(title);
+      expect(button.classList.contains('has-problem')).toBe(problem !== '');
+      expect((button as HTMLButtonElement).disabled).toBe(installing);
+      expect(button.querySelector('.update-dot')).not.toBeNull();
+      fireEvent.click(button);
+      expect(install).toHaveBeenCalledTimes(installing ? 0 : 1);
+    },
+  );
+
+  it('is not there while no update is known', () => {
+    render(<UpdateButton update={null} installing={false} problem="" install={async () => {}} />);
+    expect(document.getElementById('updateBtn')).toBeNull();
+  });
+});
