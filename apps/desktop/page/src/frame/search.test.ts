@@ -38,4 +38,15 @@ describe('search', () => {
     expect(filterBySearch(list, '#').map((entry) => entry.title)).toEqual(['b tag', 'c']);
     expect(filterBySearch(list, '')).toEqual(list);
   });
+
+  it('matches the new texts of a task whose title, notes or tags changed in place', () => {
+    const subject = task({ title: 'old', notes: 'plain', tags: ['home'] });
+    expect(matchesSearch(subject, 'old')).toBe(true);
+    subject.title = 'Nëw';
+    subject.notes = 'Milk';
+    subject.tags = ['work'];
+    expect([matchesSearch(subject, 'old'), matchesSearch(subject, 'new')]).toEqual([false, true]);
+    expect([matchesSearch(subject, 'milk'), matchesSearch(subject, 'plain')]).toEqual([true, false]);
+    expect([matchesSearch(subject, '#wo'), matchesSearch(subject, '#ho')]).toEqual([true, false]);
+  });
 });
