@@ -9,7 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "ai/parsing/answer_parsers.h"
 #include "ai/parsing/json_cut.h"
@@ -22,11 +22,16 @@ double seconds(const std::function<void()>& run) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double median_of(int runs, const std::function<void()>& run) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) times.push_back(seconds(run));
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+// Fastest of many runs of each, the two taking turns so that both see the same load.
+std::pair<double, double> fastest_pair(int runs, const std::function<void()>& ours,
+                                       const std::function<void()>& baseline) {
+  double best_ours = 1e30;
+  double best_baseline = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    best_ours = std::min(best_ours, seconds(ours));
+    best_baseline = std::min(best_baseline, seconds(baseline));
+  }
+  return {best_ours, best_baseline};
 }
 
 std::string prose(std::size_t bytes) {
@@ -63,37 +68,31 @@ int main() {
   const std::string bare = items_json(50);
   const std::string answer = wrapped(bare, 20 * 1024);
 
-  const double ours = median_of(9,
-                                [&] {
-                                  for (int i = 0; i < kLoops; ++i)
-                                    sink = sink + qm::ai::parse_classification(answer)->size();
-                                }) /
-                      kLoops;
-  const double baseline = median_of(9,
-                                    [&] {
-                                      for (int i = 0; i < kLoops; ++i)
-                                        sink = sink + nlohmann::json::parse(bare).size();
-                                    }) /
-                          kLoops;
+  auto [ours, baseline] = fastest_pair(
+      31,
+      [&] {
+        for (int i = 0; i < kLoops; ++i) sink = sink + qm::ai::parse_classification(answer)->size();
+      },
+      [&] {
+        for (int i = 0; i < kLoops; ++i) sink = sink + nlohmann::json::parse(bare).size();
+      });
+  ours /= kLoops;
+  baseline /= kLoops;
   std::printf("ai-parse: %.2fx (ours %.3f ms, nlohmann on the bare JSON %.3f ms; goal <= 3x)\n",
               ours / baseline, ours * 1e3, baseline * 1e3);
 
   const std::string longer = wrapped(items_json(500), 200 * 1024);
-  const double short_cut = median_of(9,
-                                     [&] {
-                                       for (int i = 0; i < kLoops; ++i)
-                                         sink = sink + qm::ai::extract_json_text(answer)->size();
-                                     }) /
-                           kLoops;
-  const double long_cut = median_of(9,
-                                    [&] {
-                                      for (int i = 0; i < kLoops; ++i)
-                                        sink = sink + qm::ai::extract_json_text(longer)->size();
-                                    }) /
-                          kLoops;
+  auto [long_cut, short_cut] = fastest_pair(
+      31,
+      [&] {
+        for (int i = 0; i < kLoops; ++i) sink = sink + qm::ai::extract_json_text(longer)->size();
+      },
+      [&] {
+        for (int i = 0; i < kLoops; ++i) sink = sink + qm::ai::extract_json_text(answer)->size();
+      });
   std::printf(
       "ai-cut-linear: %.2fx for a %.1fx longer answer (%.3f ms against %.3f ms; goal <= 12x)\n",
-      long_cut / short_cut, static_cast<double>(longer.size()) / answer.size(), long_cut * 1e3,
-      short_cut * 1e3);
+      long_cut / short_cut, static_cast<double>(longer.size()) / answer.size(),
+      long_cut / kLoops * 1e3, short_cut / kLoops * 1e3);
   return 0;
 }
