@@ -397,6 +397,53 @@ export const englishCatalogue: Catalogue = {
   'ai.subtitleSaveKey': 'Save an API key for {provider} in Settings',
   'ai.providerLocal': 'Local AI (LM Studio)',
 
+  'ai.modeCloud': '{label} mode',
+
+  'aiFlow.desktopOnly': 'AI provider classification is available in the native desktop app.',
+  'aiFlow.classifyFailed': 'AI provider classification failed.',
+  'aiFlow.localStageFailed': 'Local AI failed.',
+  'aiFlow.enterTasks': 'Please enter some tasks first.',
+  'aiFlow.cancelled': 'Classification cancelled.',
+  'aiFlow.discarded': 'AI draft discarded.',
+  'aiFlow.reviewDrafts': {
+    one: 'Review {count} AI draft task before adding.',
+    other: 'Review {count} AI draft tasks before adding.',
+  },
+  'aiFlow.addedReviewed': {
+    one: 'Added {count} reviewed AI task.',
+    other: 'Added {count} reviewed AI tasks.',
+  },
+  'aiFlow.localFailed': 'Local AI failed: {error}',
+  'aiFlow.localUnavailable': 'Local provider unavailable',
+  'aiFlow.cloudFailed': 'Cloud classification failed: {error}',
+  'aiFlow.providerUnavailable': 'Provider unavailable',
+  'aiFlow.saveKey': 'Save an API key for {provider} in Settings to sort tasks with it.',
+  'aiFlow.turnOnAi':
+    'Turn on AI in Settings to sort a list of tasks. You can still add tasks by hand.',
+  'aiFlow.cloudReason': 'Cloud provider classification.',
+
+  'aiCoaching.drafted': 'drafted',
+  'aiCoaching.added': 'added',
+  'aiCoaching.summary': {
+    one: 'AI coaching: {action} {count} task with {label}.',
+    other: 'AI coaching: {action} {count} tasks with {label}.',
+  },
+  'aiCoaching.balance': 'Balance: {balance}.',
+  'aiCoaching.balanceItem': '{action} {count}',
+  'aiCoaching.dates': { one: '{count} date added', other: '{count} dates added' },
+  'aiCoaching.unsorted': {
+    one: '{count} task not sorted by the AI',
+    other: '{count} tasks not sorted by the AI',
+  },
+  'aiCoaching.rejected': {
+    one: '{count} invalid extra item ignored',
+    other: '{count} invalid extra items ignored',
+  },
+  'aiCoaching.hintUnsorted': 'Choose a quadrant for each unsorted task before adding.',
+  'aiCoaching.hintRejected': 'Review the titles before relying on them.',
+  'aiCoaching.hintDated': 'Check the date chips when timing is approximate.',
+  'aiCoaching.hintBalance': 'Review the quadrant balance and adjust anything that feels off.',
+
   'aiIntro.title': 'How it works',
   'aiIntro.stepPaste': 'Paste anything: a list, notes, an email. Or use Mic.',
   'aiIntro.stepSort': 'AI splits it into tasks, sorts each into a box and picks up dates.',
@@ -614,6 +661,7 @@ export const englishCatalogue: Catalogue = {
   'aiSetup.proIntro':
     'Pro runs the classifier on the Quillmark AI server. Nothing to install, no API key.',
   'aiSetup.proTitle': 'Quillmark Pro.',
+  'aiSetup.proBody': 'Nothing to install and no key to manage.',
   'aiSetup.signInToPro': 'Sign in to Pro',
   'aiSetup.setUp': 'Set up AI',
 
