@@ -66,6 +66,14 @@ class GtkShell final : public DesktopShell {
     services.folder_picker = std::make_shared<GtkFolderPicker>(main_gtk_window);
     services.save_dialog = std::make_shared<GtkSaveDialog>(main_gtk_window);
     provide_tray_services(services, config_.identity.identifier);
+    // The window's "is-active" follows the desktop's focus; workers read it as a flag.
+    auto focus = std::make_shared<WindowFocusFlag>(gtk_window_ != nullptr &&
+                                                   gtk_window_is_active(GTK_WINDOW(gtk_window_)));
+    if (gtk_window_ != nullptr)
+      g_signal_connect_data(gtk_window_, "notify::is-active", G_CALLBACK(on_active_changed),
+                            new std::shared_ptr<WindowFocusFlag>(focus), delete_focus_flag,
+                            GConnectFlags(0));
+    services.window_focus = std::move(focus);
   }
 
   void post_to_ui(std::function<void()> job) override {
@@ -102,6 +110,15 @@ class GtkShell final : public DesktopShell {
       gtk_main_quit();
     }
     return G_SOURCE_REMOVE;
+  }
+
+  static void on_active_changed(GObject* window, GParamSpec*, gpointer data) {
+    (*static_cast<std::shared_ptr<WindowFocusFlag>*>(data))
+        ->set(gtk_window_is_active(GTK_WINDOW(window)));
+  }
+
+  static void delete_focus_flag(gpointer data, GClosure*) {
+    delete static_cast<std::shared_ptr<WindowFocusFlag>*>(data);
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
