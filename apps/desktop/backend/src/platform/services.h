@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "platform/audio_source.h"
-#include "platform/child_process.h"
-#include "platform/credential_store.h"
 #include "platform/folder_picker.h"
 #include "platform/global_shortcut.h"
 #include "platform/main_window.h"
@@ -36,9 +34,6 @@ struct Services {
   std::shared_ptr<AudioSource> audio_source;
   // Whether the main window is the active one; never active without a window.
   std::shared_ptr<WindowFocus> window_focus;
-  std::shared_ptr<ChildProcesses> child_processes;
-  // The system credential store (provider keys, account secrets).
-  std::shared_ptr<CredentialStore> credentials;
 };
 
 // Services that work without a window (used by the headless harness and the program).

@@ -4,9 +4,7 @@
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/headless_folder_picker.h"
 #include "platform/linux/headless_save_dialog.h"
-#include "platform/linux/posix_child_process.h"
 #include "platform/linux/pulse_audio_source.h"
-#include "platform/linux/secret_credential_store.h"
 
 namespace qm::platform {
 
@@ -21,8 +19,6 @@ Services make_linux_services() {
   services.audio_source = std::make_shared<PulseAudioSource>();
   // The GUI program puts its window's focus state in place of this one.
   services.window_focus = std::make_shared<WindowFocusFlag>(false);
-  services.credentials = std::make_shared<SecretCredentialStore>();
-  services.child_processes = std::make_shared<PosixChildProcesses>();
   return services;
 }
 
