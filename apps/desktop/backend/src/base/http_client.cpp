@@ -1,0 +1,211 @@
+#include "base/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace qm::http {
+
+namespace {
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+using CurlList = std::unique_ptr<curl_slist, SlistDeleter>;
+
+void global_init_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+#ifdef QM_TEST_ENDPOINTS
+std::mutex overrides_mutex;
+TestOverrides overrides;
+#endif
+
+struct Transfer {
+  const Request* request = nullptr;
+  Reply reply;
+  std::uint64_t received = 0;
+  std::optional<ErrorKind> stopped;  // why a callback ended the transfer
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  // A new status line (after a 100 Continue) starts a new header block.
+  if (line.starts_with("HTTP/")) {
+    transfer.reply.headers.clear();
+    return line.size();
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return line.size();
+  std::string name(line.substr(0, colon));
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+    value.remove_suffix(1);
+  transfer.reply.headers.emplace_back(std::move(name), std::string(value));
+  return line.size();
+}
+
+size_t on_data(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::string_view piece(data, size * count);
+  const auto& limit = transfer.request->max_body_bytes;
+  if (limit && transfer.received + piece.size() > *limit) {
+    transfer.stopped = ErrorKind::TooLarge;
+    return 0;
+  }
+  transfer.received += piece.size();
+  if (transfer.request->on_body) {
+    if (!transfer.request->on_body(piece)) {
+      transfer.stopped = ErrorKind::Aborted;
+      return 0;
+    }
+  } else {
+    transfer.reply.body.append(piece);
+  }
+  return piece.size();
+}
+
+ErrorKind kind_of(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return ErrorKind::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return ErrorKind::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      return ErrorKind::Tls;
+    case CURLE_FILESIZE_EXCEEDED:
+      return ErrorKind::TooLarge;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> Reply::header(std::string_view lower_name) const {
+  for (const auto& [name, value] : headers)
+    if (name == lower_name) return value;
+  return std::nullopt;
+}
+
+#ifdef QM_TEST_ENDPOINTS
+void set_test_overrides(TestOverrides next) {
+  std::lock_guard lock(overrides_mutex);
+  overrides = std::move(next);
+}
+#endif
+
+std::expected<Reply, Error> send(const Request& request) {
+  global_init_once();
+  CurlHandle curl(curl_easy_init());
+  if (!curl) return std::unexpected(Error{ErrorKind::Other, "the HTTP client could not start"});
+  CURL* h = curl.get();
+  Transfer transfer;
+  transfer.request = &request;
+  char error_text[CURL_ERROR_SIZE] = {};
+
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(request.connect_timeout.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
+  if (request.low_speed_window.count() > 0) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
+                     std::max(1L, static_cast<long>(request.low_speed_window.count() / 1000)));
+  }
+  if (request.no_proxy) curl_easy_setopt(h, CURLOPT_PROXY, "");
+  if (request.max_body_bytes)
+    curl_easy_setopt(
+        h, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<std::uint64_t>(*request.max_body_bytes, INT64_MAX)));
+
+  CurlList headers;
+  for (const auto& [name, value] : request.headers) {
+    const std::string line = name + ": " + value;
+    curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    headers.release();
+    headers.reset(grown);
+  }
+  // libcurl's own "Expect: 100-continue" would stall small bodies on some servers.
+  {
+    curl_slist* grown = curl_slist_append(headers.get(), "Expect:");
+    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    headers.release();
+    headers.reset(grown);
+  }
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+  if (request.method == "GET") {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else {
+    if (request.method != "POST")
+      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+
+#ifdef QM_TEST_ENDPOINTS
+  CurlList connect_to;
+  TestOverrides active;
+  {
+    std::lock_guard lock(overrides_mutex);
+    active = overrides;
+  }
+  for (const auto& entry : active.connect_to) {
+    curl_slist* grown = curl_slist_append(connect_to.get(), entry.c_str());
+    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    connect_to.release();
+    connect_to.reset(grown);
+  }
+  if (connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connect_to.get());
+  if (!active.extra_ca_file.empty())
+    curl_easy_setopt(h, CURLOPT_CAINFO, active.extra_ca_file.c_str());
+#endif
+
+  const CURLcode code = curl_easy_perform(h);
+  if (transfer.stopped) {
+    return std::unexpected(Error{*transfer.stopped, *transfer.stopped == ErrorKind::TooLarge
+                                                        ? "the reply is larger than allowed"
+                                                        : "the transfer was stopped"});
+  }
+  if (code != CURLE_OK) {
+    std::string detail = error_text[0] ? error_text : curl_easy_strerror(code);
+    return std::unexpected(Error{kind_of(code), std::move(detail)});
+  }
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
+  return std::move(transfer.reply);
+}
+
+}  // namespace qm::http
