@@ -1,5 +1,6 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { TitleBar } from './TitleBar';
 import { UpdateButton } from './UpdateButton';
 
 const update = { version: '1.2.0' };
@@ -54,6 +55,16 @@ describe('UpdateButton', () => {
 
   it('is not there while no update is known', () => {
     render(<UpdateButton update={null} installing={false} problem="" install={async () => {}} />);
+    expect(document.getElementById('updateBtn')).toBeNull();
+  });
+
+  it('sits first among the title bar actions once an update is known', () => {
+    const values = { update, installing: false, problem: '', install: async () => {} };
+    render(<TitleBar onOpenSettings={() => {}} onError={() => {}} update={values} />);
+    const actions = document.querySelector('.title-actions')!;
+    expect(actions.firstElementChild?.id).toBe('updateBtn');
+    cleanup();
+    render(<TitleBar onOpenSettings={() => {}} onError={() => {}} />);
     expect(document.getElementById('updateBtn')).toBeNull();
   });
 });
