@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "updater/updater_commands.h"
 #include "vault/vault_commands.h"
 
 namespace qm {
@@ -17,6 +18,7 @@ CommandTable build_command_table() {
   add_vault_trash_commands(table);
   add_vault_backup_commands(table);
   add_vault_watch_commands(table);
+  add_updater_commands(table);
   return table;
 }
 

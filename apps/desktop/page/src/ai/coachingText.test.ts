@@ -5,11 +5,7 @@ const none = { unsortedCount: 0, rejectedCount: 0 };
 
 describe('coachingText', () => {
   it('speaks of drafts, balance, dates and the date hint', () => {
-    const items = [
-      { quadrant: 1, due: '2026-12-18' },
-      { quadrant: 2, due: '' },
-      { quadrant: 4 },
-    ];
+    const items = [{ quadrant: 1, due: '2026-12-18' }, { quadrant: 2, due: '' }, { quadrant: 4 }];
     expect(coachingText('Gemini', items, none, 'drafted')).toBe(
       'AI coaching: drafted 3 tasks with Gemini. Balance: Do First 1, Schedule 1, Delegate 0, Eliminate 1. 1 date added. Check the date chips when timing is approximate.',
     );
@@ -21,8 +17,9 @@ describe('coachingText', () => {
     ).toBe(
       'AI coaching: added 1 task with OpenAI. Balance: Do First 0, Schedule 0, Delegate 0, Eliminate 0. 1 task not sorted by the AI; 2 invalid extra items ignored. Choose a quadrant for each unsorted task before adding.',
     );
-    expect(coachingText('X', [{ quadrant: 3 }], { unsortedCount: 0, rejectedCount: 1 }, 'added'))
-      .toContain('1 invalid extra item ignored. Review the titles before relying on them.');
+    expect(
+      coachingText('X', [{ quadrant: 3 }], { unsortedCount: 0, rejectedCount: 1 }, 'added'),
+    ).toContain('1 invalid extra item ignored. Review the titles before relying on them.');
     expect(coachingText('X', [{ quadrant: 3 }], none, 'added')).toMatch(
       /Eliminate 0\. Review the quadrant balance and adjust anything that feels off\.$/,
     );

@@ -36,7 +36,12 @@ describe('normalizeClassificationResult', () => {
       label: 'gemini',
       model: 'm1',
       items: [
-        { title: 'Pay rent', quadrant: 1, confidence: 0.7, reason: 'Cloud provider classification.' },
+        {
+          title: 'Pay rent',
+          quadrant: 1,
+          confidence: 0.7,
+          reason: 'Cloud provider classification.',
+        },
         { title: 'Call mom', quadrant: 2, confidence: 1, reason: 'family', sourceId: 2 },
         {
           title: 'Read',

@@ -90,9 +90,7 @@ describe('AiReviewDialog', () => {
         onConfirm={onConfirm}
       />,
     );
-    expect(screen.getByRole('alert').textContent).toBe(
-      'AI coaching: 1 task not sorted by the AI.',
-    );
+    expect(screen.getByRole('alert').textContent).toBe('AI coaching: 1 task not sorted by the AI.');
     expect(screen.getByText('Choose a quadrant for the task the AI did not sort.')).toBeTruthy();
     expect(screen.getByText('Choose a quadrant')).toBeTruthy();
     expect(button('Add 2 tasks').disabled).toBe(true);
@@ -103,7 +101,12 @@ describe('AiReviewDialog', () => {
 
   it('tucks a plain status into closed notes', () => {
     render(
-      <AiReviewDialog items={items} status="AI coaching: fine." onClose={vi.fn()} onConfirm={vi.fn()} />,
+      <AiReviewDialog
+        items={items}
+        status="AI coaching: fine."
+        onClose={vi.fn()}
+        onConfirm={vi.fn()}
+      />,
     );
     expect(screen.queryByRole('alert')).toBeNull();
     const notes = screen.getByText('Classification notes').closest('details')!;
@@ -115,7 +118,12 @@ describe('AiReviewDialog', () => {
     const pending = deferred();
     const onClose = vi.fn();
     render(
-      <AiReviewDialog items={items} status="" onClose={onClose} onConfirm={() => pending.promise} />,
+      <AiReviewDialog
+        items={items}
+        status=""
+        onClose={onClose}
+        onConfirm={() => pending.promise}
+      />,
     );
     fireEvent.click(button('Add 2 tasks'));
     expect(button('Adding...').disabled).toBe(true);

@@ -18,7 +18,8 @@ const asQuadrant = (value: unknown): AiQuadrant | null =>
 
 /** A reminder only while it is wanted and both date and time are set. */
 export function withReminder(row: ReviewRow): ReviewRow {
-  const at = row.reminderEnabled && row.due && row.dueTime ? localInstant(row.due, row.dueTime) : '';
+  const at =
+    row.reminderEnabled && row.due && row.dueTime ? localInstant(row.due, row.dueTime) : '';
   return { ...row, reminderEnabled: at !== '', reminderAt: at };
 }
 
