@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "updater/updater_commands.h"
 #include "vault/vault_commands.h"
+#include "voice/voice_commands.h"
 
 namespace qm {
 
@@ -18,6 +19,7 @@ CommandTable build_command_table() {
   add_vault_trash_commands(table);
   add_vault_backup_commands(table);
   add_vault_watch_commands(table);
+  add_voice_commands(table);
   add_updater_commands(table);
   return table;
 }
