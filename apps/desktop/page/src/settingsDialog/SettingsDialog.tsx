@@ -3,6 +3,7 @@ import { ModalDialog } from '../dialogs/ModalDialog';
 import { clearLastCrash, readLastCrash } from '../errors/lastCrash';
 import { useTranslator } from '../texts/useTranslator';
 import { AboutTab } from './AboutTab';
+import { AiSettingsTab } from './ai/AiSettingsTab';
 import { AppearanceTab } from './AppearanceTab';
 import { FolderTab } from './FolderTab';
 import { GeneralTab } from './GeneralTab';
@@ -30,7 +31,8 @@ function nextTabIndex(key: string, index: number, count: number): number | null 
 // Every persistent choice of the page; each control acts at once through the root.
 export function SettingsDialog(props: SettingsDialogProps) {
   const { t } = useTranslator();
-  const [tab, setTab] = useState<SettingsTabId>(() => settingsTabFor(props.initialTab));
+  const tabs = settingsTabs.filter((entry) => entry.id !== 'ai' || props.aiTab !== undefined);
+  const [tab, setTab] = useState<SettingsTabId>(() => settingsTabFor(props.initialTab, tabs));
   // Read once, when the dialog opens.
   const [lastCrash, setLastCrash] = useState(() => readLastCrash());
   const id = useId();
@@ -39,11 +41,11 @@ export function SettingsDialog(props: SettingsDialogProps) {
   const panelId = `${id}-panel`;
 
   const onTabKeyDown = (event: KeyboardEvent<HTMLElement>) => {
-    const index = settingsTabs.findIndex((entry) => entry.id === tab);
-    const next = nextTabIndex(event.key, index, settingsTabs.length);
+    const index = tabs.findIndex((entry) => entry.id === tab);
+    const next = nextTabIndex(event.key, index, tabs.length);
     if (next === null) return;
     event.preventDefault();
-    const nextTab = settingsTabs[next].id;
+    const nextTab = tabs[next].id;
     setTab(nextTab);
     tabButtons.current.get(nextTab)?.focus();
   };
@@ -67,7 +69,7 @@ export function SettingsDialog(props: SettingsDialogProps) {
           aria-label={t('settings.sectionsLabel')}
           onKeyDown={onTabKeyDown}
         >
-          {settingsTabs.map((entry) => {
+          {tabs.map((entry) => {
             const active = entry.id === tab;
             return (
               <button
@@ -98,6 +100,13 @@ export function SettingsDialog(props: SettingsDialogProps) {
         >
           {tab === 'general' ? <GeneralTab {...props} /> : null}
           {tab === 'appearance' ? <AppearanceTab {...props} /> : null}
+          {tab === 'ai' && props.aiTab ? (
+            <AiSettingsTab
+              {...props.aiTab}
+              settings={props.settings}
+              onSettingsChange={props.onSettingsChange}
+            />
+          ) : null}
           {tab === 'matrices' ? <MatricesSettings {...props} /> : null}
           {tab === 'folder' ? <FolderTab {...props} onUseRecentFolder={onUseRecentFolder} /> : null}
           {tab === 'about' ? (

@@ -2,6 +2,7 @@ import type { MatrixProfile } from '@quillmark/core';
 import type { AppSettings } from '../settings/appSettings';
 import type { StartupState } from '../settings/startupState';
 import type { VaultRoot } from '../store/storeTypes';
+import type { AiTabInputs } from './ai/aiTabTypes';
 
 // The Quick Add shortcut as the frame reports it (registration state of the back end).
 export interface QuickAddShortcutView {
@@ -70,5 +71,7 @@ export interface SettingsDialogProps
   defaultFolderPath: string;
   recentFolderPaths: readonly string[];
   autoBackup: AutoBackupView;
+  // The AI tab's keys, test and account actions; without them the tab is left out.
+  aiTab?: AiTabInputs;
   onClose: () => void;
 }

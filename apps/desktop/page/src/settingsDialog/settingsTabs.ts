@@ -1,7 +1,8 @@
-// The tabs of the settings dialog, in their order. The AI and Account tabs join later.
+// The tabs of the settings dialog, in their order. The Account tab joins later.
 export const settingsTabs = [
   { id: 'general', labelKey: 'settings.tabGeneral' },
   { id: 'appearance', labelKey: 'settings.appearance' },
+  { id: 'ai', labelKey: 'settings.tabAi' },
   { id: 'matrices', labelKey: 'matrixSettings.title' },
   { id: 'folder', labelKey: 'settings.taskFolder' },
   { id: 'about', labelKey: 'about.title' },
@@ -9,6 +10,11 @@ export const settingsTabs = [
 
 export type SettingsTabId = (typeof settingsTabs)[number]['id'];
 
-export function settingsTabFor(id: unknown): SettingsTabId {
-  return settingsTabs.find((tab) => tab.id === id)?.id ?? 'general';
+export type SettingsTab = (typeof settingsTabs)[number];
+
+export function settingsTabFor(
+  id: unknown,
+  tabs: readonly SettingsTab[] = settingsTabs,
+): SettingsTabId {
+  return tabs.find((tab) => tab.id === id)?.id ?? 'general';
 }
