@@ -89,8 +89,10 @@ const addMatrix = {
       const list = path.join(folder, '.quillmark', 'matrices.json');
       await waitFor(() => readFileSync(list, 'utf8').includes('"work"'), 'the matrix list');
       assertEqual(
-        await app.eval('return document.querySelector(".matrix-selector select").value'),
-        'work',
+        await app.eval(
+          'return document.querySelector(".matrix-selector .dropdown-select-trigger").textContent',
+        ),
+        'Work',
         'the new matrix is shown',
       );
       assertEqual(

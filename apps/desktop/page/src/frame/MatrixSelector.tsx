@@ -1,4 +1,6 @@
 import { matrixDisplayName, type MatrixProfile } from '@quillmark/core';
+import { useMemo } from 'react';
+import { Dropdown } from '../dialogs/Dropdown';
 import { PlusIcon } from '../icons/PlusIcon';
 import { useTranslator } from '../texts/useTranslator';
 
@@ -11,19 +13,23 @@ export interface MatrixSelectorProps {
 
 export function MatrixSelector({ profiles, activeId, onSelect, onAdd }: MatrixSelectorProps) {
   const { t } = useTranslator();
+  const defaultName = t('matrix.defaultName');
+  const options = useMemo(
+    () =>
+      profiles.map((profile) => ({
+        value: profile.id,
+        label: matrixDisplayName(profile, defaultName) || profile.id,
+      })),
+    [profiles, defaultName],
+  );
   return (
     <div className="matrix-selector" role="group" aria-label={t('matrix.spacesLabel')}>
-      <select
-        aria-label={t('matrix.selectLabel')}
+      <Dropdown
+        ariaLabel={t('matrix.selectLabel')}
         value={activeId}
-        onChange={(event) => onSelect(event.target.value)}
-      >
-        {profiles.map((profile) => (
-          <option key={profile.id} value={profile.id}>
-            {matrixDisplayName(profile, t('matrix.defaultName')) || profile.id}
-          </option>
-        ))}
-      </select>
+        options={options}
+        onChange={onSelect}
+      />
       <button
         type="button"
         className="hit-target matrix-add"
