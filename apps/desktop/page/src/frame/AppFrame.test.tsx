@@ -34,6 +34,7 @@ describe('AppFrame', () => {
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Quillmark AI');
     const buttons = frame.querySelectorAll('.title-actions button');
     expect(Array.from(buttons).map((button) => button.id)).toEqual([
+      'aiToggleBtn',
       'settingsBtn',
       'minimizeBtn',
       'maximizeBtn',

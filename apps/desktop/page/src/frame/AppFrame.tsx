@@ -1,6 +1,10 @@
 import { mergeMatrixProfiles, tasksInMatrix, type MatrixProfile } from '@quillmark/core';
 import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { useFrameActions, type FrameActionContext } from '../actions';
+import { aiDialogs } from '../ai/aiDialogs';
+import { noProviderKeys, proNotConfigured } from '../ai/aiFallbacks';
+import { AiSidebar } from '../ai/sidebar/AiSidebar';
+import { useAiArea } from '../ai/useAiArea';
 import { ErrorBand } from '../errors/ErrorBand';
 import { exportTasks } from '../export/exportTasks';
 import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
@@ -166,6 +170,15 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   };
   const actions = useFrameActions(actionContext);
   const reminders = useReminders(store.tasks, actions.updateTaskQuietly);
+  const ai = useAiArea({
+    appSettings,
+    updateAppSettings,
+    providerKeys: noProviderKeys,
+    proSummary: proNotConfigured,
+    addSortedTasks: actions.addSortedTasks,
+    openDialog,
+    queueDialog,
+  });
   const openAtLogin = useOpenAtLogin({
     onStateChange: actions.syncOpenAtLogin,
     onError: actions.openAtLoginFailed,
@@ -253,10 +266,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
       quickAddShortcut,
       autoBackup,
       actions,
+      aiTab: ai.aiTab,
       quit: () => void quit(),
       openDialog,
       close: closeDialog,
     }),
+    ...aiDialogs({ capture: ai.capture, close: closeDialog, closeDialogOf }),
   };
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.
@@ -292,11 +307,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
 
   return (
     <main className="desktop-shell" data-theme={theme} style={shellStyle}>
-      <section className="app-frame">
+      <section className={ai.capture.aiOpen ? 'app-frame sidebar-open' : 'app-frame'}>
         <TitleBar
           glyph={<QuadrantGlyph />}
           onOpenSettings={() => openDialog({ type: 'settings' })}
           update={appUpdate}
+          aiToggle={{ open: ai.capture.aiOpen, onToggle: ai.capture.switchAi }}
           onError={replaceErrors}
         />
         <ViewBar
@@ -352,10 +368,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
               <EmptyMatrixGuide
                 matrix={activeProfile}
                 onAddTask={() => openDialog({ type: 'addTask', quadrant: 1 })}
+                onOpenAi={ai.capture.openAi}
                 onHide={() => settings.updateShowEmptyGuide(false)}
               />
             ) : null}
           </section>
+          <AiSidebar {...ai.sidebar} />
         </section>
       </section>
       {reminders.reminderToast ? (

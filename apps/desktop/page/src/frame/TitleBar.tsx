@@ -22,6 +22,8 @@ export interface TitleBarProps {
   onOpenSettings: () => void;
   // The update hook's values; the update button shows while an update is known.
   update?: AppUpdate;
+  // The AI sidebar's toggle: pressed while the sidebar is open.
+  aiToggle?: { open: boolean; onToggle: () => void };
   // A failed window button replaces the error list with its one message.
   onError: (message: string) => void;
 }
@@ -30,7 +32,7 @@ function onButton(event: MouseEvent): boolean {
   return event.target instanceof Element && event.target.closest('button') !== null;
 }
 
-export function TitleBar({ glyph, onOpenSettings, update, onError }: TitleBarProps) {
+export function TitleBar({ glyph, onOpenSettings, update, aiToggle, onError }: TitleBarProps) {
   const { t } = useTranslator();
   const [maximized, setMaximized] = useWindowMaximized();
 
@@ -74,6 +76,19 @@ export function TitleBar({ glyph, onOpenSettings, update, onError }: TitleBarPro
       </div>
       <div className="title-actions">
         {update && <UpdateButton {...update} />}
+        {aiToggle ? (
+          <button
+            type="button"
+            id="aiToggleBtn"
+            className={aiToggle.open ? 'hit-target is-active' : 'hit-target'}
+            title={t('ai.toggleTitle')}
+            aria-label={t('ai.toggleLabel')}
+            aria-pressed={aiToggle.open}
+            onClick={aiToggle.onToggle}
+          >
+            {t('ai.button')}
+          </button>
+        ) : null}
         <button
           type="button"
           id="settingsBtn"

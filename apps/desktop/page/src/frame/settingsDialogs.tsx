@@ -3,6 +3,7 @@ import type { FrameActions } from '../actions';
 import type { AppSettingsState } from '../settings/useAppSettings';
 import type { OpenAtLoginState } from '../settings/useOpenAtLogin';
 import { NoticesDialog } from '../settingsDialog/NoticesDialog';
+import type { AiTabInputs } from '../settingsDialog/ai/aiTabTypes';
 import { SettingsDialog } from '../settingsDialog/SettingsDialog';
 import type { StoreSession } from '../store/storeSession';
 import type { VaultRoot } from '../store/storeTypes';
@@ -30,6 +31,7 @@ export interface SettingsDialogContext {
   quickAddShortcut: QuickAddShortcutState;
   autoBackup: AutoBackupState;
   actions: FrameActions;
+  aiTab?: AiTabInputs;
   quit: () => void;
   openDialog: (request: DialogRequest) => void;
   close: () => void;
@@ -66,6 +68,7 @@ export function settingsDialogs(context: SettingsDialogContext): DialogRenderers
         defaultFolderPath={context.defaultPath}
         recentFolderPaths={context.recentPaths}
         autoBackup={context.autoBackup}
+        aiTab={context.aiTab}
         onChooseFolder={() => void actions.connectFolder()}
         onUseDefaultFolder={() => void actions.openDefaultFolder()}
         onUseRecentFolder={(path) => void actions.openRecentFolder(path)}

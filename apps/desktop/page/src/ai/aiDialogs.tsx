@@ -1,0 +1,30 @@
+import type { DialogRenderers } from '../frame/DialogHost';
+import type { AiDraftItem } from './aiDraft';
+import { AiReviewDialog } from './review/AiReviewDialog';
+import type { CaptureSorting } from './useCaptureSorting';
+
+interface AiDialogContext {
+  capture: CaptureSorting;
+  close: () => void;
+  closeDialogOf: (request: object) => void;
+}
+
+// The review dialog: closing discards the drafts, confirming adds them and then closes.
+export function aiDialogs({ capture, close, closeDialogOf }: AiDialogContext): DialogRenderers {
+  return {
+    aiReview: (request) => (
+      <AiReviewDialog
+        items={request.items}
+        status={request.status}
+        onClose={() => {
+          capture.discardAiReview();
+          close();
+        }}
+        onConfirm={async (items: AiDraftItem[]) => {
+          await capture.confirmAiReview(items);
+          closeDialogOf(request);
+        }}
+      />
+    ),
+  };
+}

@@ -1,0 +1,108 @@
+import { useCallback } from 'react';
+import type { DialogRequest } from '../frame/dialogRequest';
+import type { AppSettings } from '../settings/appSettings';
+import type { AppSettingsUpdate } from '../settings/useAppSettings';
+import type { AiTabInputs } from '../settingsDialog/ai/aiTabTypes';
+import type { AiDraftItem } from './aiDraft';
+import { requestClassification } from './aiCommands';
+import type { ProSummaryView, ProviderKeysApi } from './aiFallbacks';
+import { currentProvider } from './aiProviders';
+import { testAiSetup } from './localSetup';
+import type { AiSidebarProps } from './sidebar/AiSidebar';
+import { useCaptureSorting } from './useCaptureSorting';
+import { useLocalRuntimeIdleStop } from './useLocalRuntimeIdleStop';
+
+export interface AiAreaInput {
+  appSettings: AppSettings;
+  updateAppSettings: (update: AppSettingsUpdate) => void;
+  providerKeys: ProviderKeysApi;
+  proSummary: ProSummaryView;
+  addSortedTasks: (items: AiDraftItem[]) => Promise<unknown>;
+  openDialog: (request: DialogRequest) => void;
+  queueDialog: (request: DialogRequest) => void;
+}
+
+// The AI area of the frame: the capture flow, the sidebar's inputs, the AI tab's inputs and
+// the review dialog's callbacks.
+export function useAiArea(input: AiAreaInput) {
+  const { appSettings, updateAppSettings, providerKeys, proSummary, openDialog } = input;
+  const { beginLocalRuntimeRequest, finishLocalRuntimeRequest } = useLocalRuntimeIdleStop();
+  const capture = useCaptureSorting({
+    appSettings,
+    aiKeyState: providerKeys.aiKeyState,
+    proSummary,
+    onAddClassifications: input.addSortedTasks,
+    onOpenReview: ({ items, status }) => input.queueDialog({ type: 'aiReview', items, status }),
+    beginLocalRuntimeRequest,
+    finishLocalRuntimeRequest,
+  });
+  const provider = capture.currentAiProvider;
+  const proConfigured = proSummary.configured !== false;
+
+  const markIntroSeen = () => {
+    if (!appSettings.aiIntroSeen) updateAppSettings({ aiIntroSeen: true });
+  };
+
+  const openAiSettings = () => {
+    if (provider.id === 'pro' && proConfigured && !proSummary.signedIn) {
+      openDialog({ type: 'pro' });
+    } else if (provider.id === 'pro' && proConfigured) {
+      openDialog({ type: 'settings', tab: 'account' });
+    } else {
+      openDialog({ type: 'settings', tab: 'ai' });
+    }
+  };
+
+  const testSetup = useCallback(async () => {
+    const row = currentProvider(appSettings);
+    const local = row.id === 'local';
+    if (local) beginLocalRuntimeRequest();
+    try {
+      return await testAiSetup({
+        provider: row,
+        settings: appSettings,
+        classify: requestClassification,
+      });
+    } finally {
+      if (local) finishLocalRuntimeRequest();
+    }
+  }, [appSettings, beginLocalRuntimeRequest, finishLocalRuntimeRequest]);
+
+  const sidebar: AiSidebarProps = {
+    open: capture.aiOpen,
+    value: capture.aiText,
+    status: capture.aiStatus,
+    busy: capture.aiBusy,
+    provider,
+    providerState: capture.currentAiProviderState,
+    proConfigured,
+    showIntro: !appSettings.aiIntroSeen,
+    reviewFirst: appSettings.reviewAiBeforeAdd,
+    onChange: capture.setAiText,
+    onClassify: () => {
+      markIntroSeen();
+      void capture.classifyAiCapture();
+    },
+    onCancel: capture.cancelAiCapture,
+    onClose: capture.dismissAi,
+    onSettings: openAiSettings,
+    onIntroDone: markIntroSeen,
+  };
+
+  const aiTab: AiTabInputs = {
+    aiKeyState: providerKeys.aiKeyState,
+    aiKeyBusy: providerKeys.aiKeyBusy,
+    aiKeyStatus: providerKeys.aiKeyStatus,
+    proSummary,
+    onSaveProviderKey: providerKeys.saveProviderKey,
+    onDeleteProviderKey: providerKeys.deleteProviderKey,
+    onDeleteAllProviderKeys: providerKeys.deleteAllProviderKeys,
+    onRefreshProviderKeys: providerKeys.refreshAiProviderKeys,
+    onTestAiSetup: testSetup,
+    onOpenPro: () => openDialog({ type: 'pro', returnTo: 'settings' }),
+  };
+
+  return { capture, sidebar, aiTab };
+}
+
+export type AiArea = ReturnType<typeof useAiArea>;
