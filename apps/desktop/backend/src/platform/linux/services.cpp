@@ -4,6 +4,7 @@
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/headless_folder_picker.h"
 #include "platform/linux/headless_save_dialog.h"
+#include "platform/linux/posix_child_process.h"
 #include "platform/linux/pulse_audio_source.h"
 
 namespace qm::platform {
@@ -19,6 +20,7 @@ Services make_linux_services() {
   services.audio_source = std::make_shared<PulseAudioSource>();
   // The GUI program puts its window's focus state in place of this one.
   services.window_focus = std::make_shared<WindowFocusFlag>(false);
+  services.child_processes = std::make_shared<PosixChildProcesses>();
   return services;
 }
 
