@@ -21,6 +21,7 @@ import { recentPathsForDisplay } from '../store/folderMemory';
 import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
+import { useFirstRunTour } from '../tour/useFirstRunTour';
 import { EmptyMatrixGuide } from '../views/EmptyMatrixGuide';
 import { QuadrantGlyph } from '../views/QuadrantGlyph';
 import { CompletionToast } from './CompletionToast';
@@ -216,15 +217,14 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     () => currentDialog() !== null,
   );
 
-  // First run: decided once, when loading has finished and no dialog is shown; a folder that
-  // becomes empty later does not bring the tour back.
-  const firstRunChecked = useRef(false);
-  useEffect(() => {
-    if (firstRunChecked.current || !frame.loaded || dialog !== null) return;
-    firstRunChecked.current = true;
-    if (isOnboardingDone(appSettings) || store.tasks.length > 0) return;
-    openDialog({ type: 'welcome', source: 'firstRun' });
-  }, [frame.loaded, dialog, appSettings, store.tasks.length, openDialog]);
+  useFirstRunTour({
+    folderTried: frame.loaded,
+    tourDone: isOnboardingDone(appSettings),
+    taskCount: store.tasks.length,
+    dialog,
+    currentDialog,
+    openDialog,
+  });
 
   const renderers = {
     ...frameDialogs({
