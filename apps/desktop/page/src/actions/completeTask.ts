@@ -1,4 +1,4 @@
-import { completeWithRecurrence, nowIso, type Task } from '@quillmark/core';
+import { completeWithRecurrence, isRecurrenceRule, nowIso, type Task } from '@quillmark/core';
 import type { StoreResult } from '../store/storeTypes';
 import type { ActionEnv } from './actionEnv';
 import { newestOf, replaced } from './updateActions';
@@ -6,9 +6,10 @@ import { runTaskChange } from './runTaskChange';
 import { clockOf, storeOps } from './taskStoreOps';
 import { wasApplied } from './wasApplied';
 
-// The completed version of a task: a repeating one rolls forward to its next occurrence.
+// The completed version of a task: a repeating one rolls forward to its next occurrence; one
+// whose rule cannot be read is closed like any other task, with a new update time.
 export function completedVersion(task: Task, clock: () => number): Task {
-  if (task.recurrence) return completeWithRecurrence(task, clock);
+  if (isRecurrenceRule(task.recurrence)) return completeWithRecurrence(task, clock);
   const now = nowIso(clock);
   return { ...task, completed: true, status: 'completed', completedAt: now, updatedAt: now };
 }

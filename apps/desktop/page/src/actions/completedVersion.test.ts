@@ -33,6 +33,26 @@ describe('completing a task', () => {
   });
 
   it.each([
+    ['an unknown frequency', { frequency: 'yearly', interval: 1 }],
+    ['no frequency', { interval: 2 }],
+    ['not a rule at all', 'weekly'],
+  ])('closes a task whose repeat rule is %s, with a new update time', (_name, rule) => {
+    const now = at('2025-03-10');
+    const stale = {
+      ...normalizeTask({ title: 'Odd rule', updatedAt: '2025-01-01T00:00:00.000Z' }),
+      recurrence: rule,
+    } as unknown as Task;
+    const { task, nextDue } = completeOrRollForward(stale, now);
+    expect(task).toMatchObject({
+      completed: true,
+      status: 'completed',
+      completedAt: now.toISOString(),
+      updatedAt: now.toISOString(),
+    });
+    expect(nextDue).toBe('');
+  });
+
+  it.each([
     ['daily due today', 'daily', '2025-03-10', 1, '2025-03-10', '2025-03-11'],
     ['daily across a month end', 'daily', '2025-01-31', 1, '2025-01-31', '2025-02-01'],
     ['daily across a year end', 'daily', '2024-12-31', 1, '2024-12-31', '2025-01-01'],
