@@ -94,6 +94,28 @@ describe('matrix spaces', () => {
     expect(stored().map((p) => p.id)).toEqual(['general', 'work']);
   });
 
+  it('removing a matrix keeps the positions of completed tasks only, not of archived ones', async () => {
+    const { hook } = await frame([
+      task('g1', { quadrant: 3, position: 0 }),
+      task('done', { matrixId: 'garden', quadrant: 3, position: 7, completed: true }),
+      task('kept', { matrixId: 'garden', quadrant: 3, position: 8, status: 'archived' }),
+      task('open', { matrixId: 'garden', quadrant: 3, position: 5 }),
+    ]);
+    await act(async () => {
+      await hook.result.current.actions.removeMatrix('garden');
+    });
+    await act(() => hook.result.current.session.settled());
+    const byId = new Map(hook.result.current.state.tasks.map((t) => [t.id, t]));
+    expect(
+      ['done', 'kept', 'open'].map((id) => [byId.get(id)!.matrixId, byId.get(id)!.position]),
+    ).toEqual([
+      ['general', 7],
+      ['general', 1],
+      ['general', 1],
+    ]);
+    expect(byId.get('kept')!.updatedAt).not.toBe('u');
+  });
+
   it('a failed move of the tasks answers false and keeps the matrix', async () => {
     const { hook, folder } = await frame([task('x1', { matrixId: 'garden' })]);
     folder.failNextWrite('disk full');

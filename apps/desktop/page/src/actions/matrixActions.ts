@@ -1,7 +1,6 @@
 import {
   GENERAL_MATRIX_ID,
   createMatrixProfile,
-  isOpenTask,
   matrixIdSlug,
   mergeMatrixProfiles,
   nextPosition,
@@ -26,13 +25,16 @@ export interface NewMatrix {
   template?: unknown;
 }
 
-// The tasks of one matrix moved, one after another, to the ends of the target's quadrants.
+const isCompleted = (task: Task): boolean => task.completed || task.status === 'completed';
+
+// The tasks of one matrix moved, one after another, to the ends of the target's quadrants;
+// only completed tasks keep their positions (an archived one is placed like an open one).
 function movedTasks(tasks: Task[], from: string, to: string, updatedAt: string): Task[] {
   const list = [...tasks];
   const moved: Task[] = [];
   list.forEach((task, index) => {
     if (matrixIdSlug(task.matrixId) !== from) return;
-    const position = isOpenTask(task) ? nextPosition(list, task.quadrant, to) : task.position;
+    const position = isCompleted(task) ? task.position : nextPosition(list, task.quadrant, to);
     const next = { ...task, matrixId: to, position, updatedAt };
     list[index] = next;
     moved.push(next);
