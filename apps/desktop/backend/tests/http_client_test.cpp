@@ -1,6 +1,10 @@
 #include "base/http_client.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -75,6 +79,31 @@ TEST(HttpClient, LimitsStreamingAndStops) {
   EXPECT_EQ(streamed, 100'000u);
   EXPECT_TRUE(whole->body.empty());
 
+  long told_status = 0;
+  bool body_before_headers = false;
+  http::Request watched{.url = fake.url("/big")};
+  watched.on_headers = [&](long status, const auto& headers) {
+    told_status = status;
+    return !headers.empty();
+  };
+  watched.on_body = [&](std::string_view) {
+    body_before_headers = told_status == 0;
+    return true;
+  };
+  ASSERT_TRUE(http::send(watched));
+  EXPECT_EQ(told_status, 200);
+  EXPECT_FALSE(body_before_headers);
+
+  http::Request refused_early{.url = fake.url("/big")};
+  refused_early.on_headers = [](long, const auto&) { return false; };
+  refused_early.on_body = [&](std::string_view) {
+    ADD_FAILURE() << "body after a refusal";
+    return true;
+  };
+  auto refusal = http::send(refused_early);
+  ASSERT_FALSE(refusal);
+  EXPECT_EQ(refusal.error().kind, http::ErrorKind::Aborted);
+
   http::Request stopping{.url = fake.url("/big")};
   stopping.on_body = [](std::string_view) { return false; };
   auto stopped = http::send(stopping);
@@ -83,13 +112,18 @@ TEST(HttpClient, LimitsStreamingAndStops) {
 }
 
 TEST(HttpClient, ConnectFailureAndTimeoutAreErrors) {
-  int closed_port = 0;
-  {
-    Running<httplib::Server> gone;
-    gone.start();
-    closed_port = gone.port;
-  }
-  auto refused = http::send({.url = "http://127.0.0.1:" + std::to_string(closed_port) + "/"});
+  // A port bound but never listening refuses connections, and nobody else can take it.
+  const int bound = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(bound, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  auto refused =
+      http::send({.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/"});
+  ::close(bound);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, http::ErrorKind::Connect);
 

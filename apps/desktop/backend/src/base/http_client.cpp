@@ -32,6 +32,8 @@ TestOverrides overrides;
 
 struct Transfer {
   const Request* request = nullptr;
+  CURL* handle = nullptr;
+  bool headers_told = false;
   Reply reply;
   std::uint64_t received = 0;
   std::optional<ErrorKind> stopped;  // why a callback ended the transfer
@@ -58,9 +60,21 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   return line.size();
 }
 
+// Hands the final status and headers to the caller once; false when it wants to stop.
+bool tell_headers(Transfer& transfer) {
+  if (transfer.headers_told || !transfer.request->on_headers) return true;
+  transfer.headers_told = true;
+  long status = 0;
+  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (transfer.request->on_headers(status, transfer.reply.headers)) return true;
+  transfer.stopped = ErrorKind::Aborted;
+  return false;
+}
+
 size_t on_data(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::string_view piece(data, size * count);
+  if (!tell_headers(transfer)) return 0;
   const auto& limit = transfer.request->max_body_bytes;
   if (limit && transfer.received + piece.size() > *limit) {
     transfer.stopped = ErrorKind::TooLarge;
@@ -121,6 +135,7 @@ std::expected<Reply, Error> send(const Request& request) {
   CURL* h = curl.get();
   Transfer transfer;
   transfer.request = &request;
+  transfer.handle = h;
   char error_text[CURL_ERROR_SIZE] = {};
 
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
@@ -194,7 +209,8 @@ std::expected<Reply, Error> send(const Request& request) {
     curl_easy_setopt(h, CURLOPT_CAINFO, active.extra_ca_file.c_str());
 #endif
 
-  const CURLcode code = curl_easy_perform(h);
+  CURLcode code = curl_easy_perform(h);
+  if (code == CURLE_OK && !tell_headers(transfer)) code = CURLE_ABORTED_BY_CALLBACK;
   if (transfer.stopped) {
     return std::unexpected(Error{*transfer.stopped, *transfer.stopped == ErrorKind::TooLarge
                                                         ? "the reply is larger than allowed"

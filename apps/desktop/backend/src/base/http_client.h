@@ -27,6 +27,10 @@ struct Request {
   bool no_proxy = false;
   // When set, each received piece goes here instead of Reply::body; false stops the transfer.
   std::function<bool(std::string_view)> on_body;
+  // When set, called once with the final status and headers before any body is handed on
+  // (or at the end when there is none); false stops the transfer.
+  std::function<bool(long status, const std::vector<std::pair<std::string, std::string>>& headers)>
+      on_headers;
 };
 
 struct Reply {
