@@ -4,6 +4,7 @@
 
 #include "platform/audio_source.h"
 #include "platform/child_process.h"
+#include "platform/credential_store.h"
 #include "platform/folder_picker.h"
 #include "platform/global_shortcut.h"
 #include "platform/main_window.h"
@@ -31,11 +32,13 @@ struct Services {
   // The program's window; null when there is none (headless, or before it is created).
   std::shared_ptr<MainWindow> main_window;
   std::shared_ptr<SaveDialog> save_dialog;
-  std::shared_ptr<ChildProcesses> child_processes;
   std::shared_ptr<ProcessorFeatures> processor_features;
   std::shared_ptr<AudioSource> audio_source;
   // Whether the main window is the active one; never active without a window.
   std::shared_ptr<WindowFocus> window_focus;
+  std::shared_ptr<ChildProcesses> child_processes;
+  // The system credential store (provider keys, account secrets).
+  std::shared_ptr<CredentialStore> credentials;
 };
 
 // Services that work without a window (used by the headless harness and the program).

@@ -6,6 +6,7 @@
 #include "platform/linux/headless_save_dialog.h"
 #include "platform/linux/posix_child_process.h"
 #include "platform/linux/pulse_audio_source.h"
+#include "platform/linux/secret_credential_store.h"
 
 namespace qm::platform {
 
@@ -20,6 +21,7 @@ Services make_linux_services() {
   services.audio_source = std::make_shared<PulseAudioSource>();
   // The GUI program puts its window's focus state in place of this one.
   services.window_focus = std::make_shared<WindowFocusFlag>(false);
+  services.credentials = std::make_shared<SecretCredentialStore>();
   services.child_processes = std::make_shared<PosixChildProcesses>();
   return services;
 }
