@@ -38,13 +38,15 @@ export function doneTasks<T extends Partial<Task>>(
     const t = timeOf(task);
     return !Number.isNaN(t) && t >= windowStart;
   });
-  const key = (task: T): number => {
+  // Each task's time is read once, not at every comparison of the sort.
+  const keys = new Map<T, number>();
+  for (const task of done) {
     const t = timeOf(task);
-    return Number.isNaN(t) ? -Infinity : t;
-  };
+    keys.set(task, Number.isNaN(t) ? -Infinity : t);
+  }
   return sortByPosition(done).sort((a, b) => {
-    const ka = key(a);
-    const kb = key(b);
+    const ka = keys.get(a) as number;
+    const kb = keys.get(b) as number;
     return ka === kb ? 0 : kb > ka ? 1 : -1;
   });
 }

@@ -20,7 +20,12 @@ const folded = new WeakMap<object, FoldedTask>();
 
 function foldedOf(task: Partial<Task>): FoldedTask {
   const known = folded.get(task);
-  if (known && known.title === task.title && known.notes === task.notes && known.tags === task.tags) {
+  if (
+    known &&
+    known.title === task.title &&
+    known.notes === task.notes &&
+    known.tags === task.tags
+  ) {
     return known;
   }
   const tags = Array.isArray(task.tags) ? task.tags : [];

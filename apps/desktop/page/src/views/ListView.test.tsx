@@ -151,4 +151,23 @@ describe('ListView', () => {
     renderList('other', []);
     expect(screen.getByRole('heading', { level: 2 }).textContent).toBe('Tasks');
   });
+
+  it('renders a long Done list in part: the groups near the view, the rest as gaps', () => {
+    // 400 tasks, four a day, newest first.
+    const tasks = Array.from({ length: 400 }, (_, i) =>
+      doneAt(
+        `d${i}`,
+        new Date(NOW.valueOf() - 3_600_000 - Math.floor(i / 4) * 86_400_000 - (i % 4) * 60_000),
+      ),
+    );
+    const { container, titles } = renderList('completed', doneTasks(tasks, NOW.valueOf(), null));
+    const shown = titles();
+    expect(shown.length).toBeGreaterThan(10);
+    expect(shown.length).toBeLessThan(80);
+    expect(shown.slice(0, 5)).toEqual(['d0', 'd1', 'd2', 'd3', 'd4']);
+    expect(container.querySelectorAll('.done-day-group').length).toBeLessThan(25);
+    const stack = container.querySelector('.list-scroll > .task-stack')!;
+    expect(stack.lastElementChild!.className).toBe('task-row-gap');
+    expect(container.querySelector('.done-day-heading')!.textContent).toBe('Today');
+  });
 });

@@ -1,9 +1,20 @@
 import { doneTasks, parseQuadrant, type Task } from '@quillmark/core';
-import { memo } from 'react';
+import { memo, useMemo, useRef } from 'react';
 import { useTranslator } from '../texts';
 import type { TaskRowCallbacks } from './boardTypes';
 import { doneGroups, dueGroups, type TaskGroup } from './listGroups';
+import { RowGap } from './RowGap';
+import {
+  WINDOW_FROM_ROWS,
+  groupPieces,
+  rowSegments,
+  visibleRange,
+  type RowSegment,
+  type RowView,
+} from './rowWindow';
 import { TaskRow } from './TaskRow';
+import { useFocusedRow } from './useFocusedRow';
+import { useRowWindow } from './useRowWindow';
 
 export type ListViewId = 'due' | 'schedule' | 'completed';
 
@@ -18,6 +29,9 @@ export interface ListViewProps extends TaskRowCallbacks {
   onReopen: (task: Task) => unknown;
   onOpenWeekReview: () => void;
 }
+
+// Every row of a list too short to window.
+const ALL_ROWS: RowView = { scrollTop: 0, viewportHeight: Infinity, rowHeight: 0 };
 
 const TITLE_KEYS: Record<string, string> = {
   due: 'list.dueTitle',
@@ -47,7 +61,17 @@ export const ListView = memo(function ListView({
   const { t } = translator;
   const completed = view === 'completed';
 
-  const row = (task: Task) => (
+  const scroll = useRef<HTMLDivElement>(null);
+  const windowed = tasks.length >= WINDOW_FROM_ROWS;
+  const scrolled = useRowWindow(scroll, windowed);
+  const [focusedTaskId, onStackFocus] = useFocusedRow();
+  const groups = useMemo(() => {
+    if (view === 'due') return dueGroups(tasks as (Task & { dueBucket?: string })[], translator);
+    if (completed) return doneGroups(tasks, today, translator);
+    return null;
+  }, [tasks, view, completed, today, translator]);
+
+  const row = (task: Task, index: number) => (
     <TaskRow
       key={task.id}
       task={task}
@@ -59,23 +83,23 @@ export const ListView = memo(function ListView({
       completedView={completed}
       quadrantTag
       repeatIndicator={view === 'schedule' ? 'label' : null}
+      rowIndex={windowed ? index : undefined}
       onComplete={completed ? onReopen : onComplete}
       {...callbacks}
     />
   );
-
-  const group = (
-    kind: 'due-bucket' | 'done-day',
-    { key, label, tasks: members }: TaskGroup<Task>,
-  ) => (
-    <section key={key} className={`${kind}-group`} aria-label={label}>
-      <h3 className={`${kind}-heading`}>
-        {label}
-        {kind === 'due-bucket' && <span className="due-bucket-count">{members.length}</span>}
-      </h3>
-      {members.map(row)}
-    </section>
+  const gap = (key: string, rows: number) => (
+    <RowGap key={key} rows={rows} rowHeight={scrolled.rowHeight} />
   );
+  const rowsOf = (members: readonly Task[], segments: RowSegment[], first: number) =>
+    segments.flatMap((segment, at) =>
+      segment.kind === 'gap'
+        ? [gap(`gap-${first}-${at}`, segment.rows)]
+        : members
+            .slice(segment.from, segment.to)
+            .map((task, offset) => row(task, first + segment.from + offset)),
+    );
+  const pinnedIds = [focusedTaskId, editingTaskId];
 
   let content;
   if (tasks.length === 0) {
@@ -84,14 +108,40 @@ export const ListView = memo(function ListView({
         {t(searching ? 'list.noMatches' : (EMPTY_KEYS[view] ?? 'list.empty'))}
       </p>
     );
-  } else if (view === 'due') {
-    content = dueGroups(tasks as (Task & { dueBucket?: string })[], translator).map((g) =>
-      group('due-bucket', g),
-    );
-  } else if (completed) {
-    content = doneGroups(tasks, today, translator).map((g) => group('done-day', g));
+  } else if (groups) {
+    const sizes = groups.map((group) => group.tasks.length);
+    const firsts: number[] = [];
+    sizes.reduce((at, size) => (firsts.push(at), at + size + 1), 0);
+    const pinned = windowed
+      ? pinnedIds.flatMap((id) => {
+          if (!id) return [];
+          const g = groups.findIndex((group) => group.tasks.some((task) => task.id === id));
+          return g < 0 ? [] : [firsts[g] + 1 + groups[g].tasks.findIndex((task) => task.id === id)];
+        })
+      : [];
+    content = groupPieces(sizes, windowed ? scrolled : ALL_ROWS, pinned).map((piece, at) => {
+      if (piece.kind === 'gap') return gap(`groups-${at}`, piece.rows);
+      const { key, label, tasks: members } = groups[piece.group];
+      const kind = view === 'due' ? 'due-bucket' : 'done-day';
+      return (
+        <section key={key} className={`${kind}-group`} aria-label={label}>
+          <h3 className={`${kind}-heading`}>
+            {label}
+            {kind === 'due-bucket' && <span className="due-bucket-count">{members.length}</span>}
+          </h3>
+          {rowsOf(members, piece.rows, firsts[piece.group] + 1)}
+        </section>
+      );
+    });
   } else {
-    content = tasks.map(row);
+    const pinned = windowed
+      ? pinnedIds.map((id) => (id ? tasks.findIndex((task) => task.id === id) : -1))
+      : [];
+    content = rowsOf(
+      tasks,
+      rowSegments(tasks.length, visibleRange(tasks.length, scrolled), pinned),
+      0,
+    );
   }
 
   return (
@@ -114,8 +164,10 @@ export const ListView = memo(function ListView({
           </>
         )}
       </header>
-      <div className="list-scroll">
-        <div className="task-stack">{content}</div>
+      <div className="list-scroll" ref={scroll}>
+        <div className="task-stack" onFocus={onStackFocus}>
+          {content}
+        </div>
       </div>
     </section>
   );

@@ -1,5 +1,5 @@
 import type { Task } from '@quillmark/core';
-import { cleanup, fireEvent, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { DropTarget } from './boardTypes';
 import { QuadrantSection } from './QuadrantSection';
@@ -103,5 +103,41 @@ describe('QuadrantSection', () => {
     fireEvent.doubleClick(section.querySelector('.quadrant-heading')!);
     expect(callbacks.onBeginAdd).toHaveBeenCalledTimes(2);
     expect(callbacks.onBeginAdd).toHaveBeenCalledWith(2);
+  });
+
+  describe('a long quadrant', () => {
+    const many = Array.from({ length: 500 }, (_, i) =>
+      task({ id: `t${i}`, title: `Task ${i}`, quadrant: 2, position: i }),
+    );
+    const rendered = (section: HTMLElement) =>
+      [...section.querySelectorAll('[data-task-id]')].map((row) =>
+        Number(row.getAttribute('data-row-index')),
+      );
+
+    it('renders only the rows near the view, the rest as gaps, and tells the whole count', () => {
+      const { section } = renderSection(many);
+      const places = rendered(section);
+      expect(places.length).toBeGreaterThan(10);
+      expect(places.length).toBeLessThan(80);
+      expect(places).toEqual(places.map((_, i) => i));
+      expect(section.querySelectorAll('.task-row-gap')).toHaveLength(1);
+      expect(section.querySelector('.task-stack')!.getAttribute('data-row-count')).toBe('500');
+      expect(section.querySelector('.task-count')!.textContent).toBe('500');
+    });
+
+    it('keeps the focused row rendered, in its place, when the view scrolls away', async () => {
+      const { section } = renderSection(many);
+      const row = section.querySelector<HTMLElement>('[data-task-id="t3"]')!;
+      row.focus();
+      const scroll = section.querySelector<HTMLElement>('.task-scroll')!;
+      scroll.scrollTop = 46 * 300;
+      fireEvent.scroll(scroll);
+      await act(() => new Promise<void>((done) => requestAnimationFrame(() => done())));
+      const places = rendered(section);
+      expect(places[0]).toBe(3);
+      expect(places.slice(1).every((place) => place > 250 && place < 350)).toBe(true);
+      expect(document.activeElement).toBe(row);
+      expect(section.querySelectorAll('.task-row-gap')).toHaveLength(3);
+    });
   });
 });

@@ -1,5 +1,5 @@
 import type { Quadrant, Task } from '@quillmark/core';
-import { Fragment, memo, type MouseEvent } from 'react';
+import { Fragment, memo, useRef, type MouseEvent } from 'react';
 import { PlusIcon } from '../icons/PlusIcon';
 import { useTranslator } from '../texts';
 import type { BoardCallbacks, DropTarget, MoveRequest } from './boardTypes';
@@ -7,7 +7,11 @@ import { DropIndicator } from './DropIndicator';
 import { InlineTaskInput } from './InlineTaskInput';
 import { QuadrantGlyph } from './QuadrantGlyph';
 import { quadrantMeta, quadrantStyle } from './quadrantMeta';
+import { RowGap } from './RowGap';
+import { WINDOW_FROM_ROWS, rowSegments, visibleRange } from './rowWindow';
 import { TaskRow } from './TaskRow';
+import { useFocusedRow } from './useFocusedRow';
+import { useRowWindow } from './useRowWindow';
 
 // A double click on these does not open the inline add field.
 const NOT_BACKGROUND =
@@ -43,6 +47,39 @@ export const QuadrantSection = memo(function QuadrantSection({
 }: QuadrantSectionProps) {
   const { t } = useTranslator();
   const action = t(quadrantMeta[quadrant].actionKey);
+  const scroll = useRef<HTMLDivElement>(null);
+  const windowed = tasks.length >= WINDOW_FROM_ROWS;
+  const view = useRowWindow(scroll, windowed);
+  const [focusedTaskId, onStackFocus] = useFocusedRow();
+  // Rows that stay rendered wherever the list is scrolled.
+  const pinned = windowed
+    ? [focusedTaskId, editingTaskId, animatingTaskId, dropTarget?.anchorTaskId].map((id) =>
+        id ? tasks.findIndex((task) => task.id === id) : -1,
+      )
+    : [];
+  const segments = rowSegments(tasks.length, visibleRange(tasks.length, view), pinned);
+
+  const row = (task: Task, index: number) => {
+    const anchored = dropTarget !== null && dropTarget.anchorTaskId === task.id;
+    return (
+      <Fragment key={task.id}>
+        {anchored && dropTarget.placement === 'before' && <DropIndicator />}
+        <TaskRow
+          task={task}
+          quadrant={quadrant}
+          editing={editingTaskId === task.id}
+          notesOpen={expandedNotes.has(task.id)}
+          today={today}
+          dragEnabled
+          repeatIndicator="glyph"
+          dropAnimating={animatingTaskId === task.id}
+          rowIndex={windowed ? index : undefined}
+          {...rowProps}
+        />
+        {anchored && dropTarget.placement === 'after' && <DropIndicator />}
+      </Fragment>
+    );
+  };
 
   const onDoubleClick = (event: MouseEvent<HTMLElement>) => {
     if (event.button !== 0 || event.defaultPrevented) return;
@@ -77,32 +114,23 @@ export const QuadrantSection = memo(function QuadrantSection({
           <PlusIcon size={13} strokeWidth={2} />
         </button>
       </header>
-      <div className="task-scroll">
-        <div className="task-stack">
+      <div className="task-scroll" ref={scroll}>
+        <div
+          className="task-stack"
+          data-row-count={windowed ? tasks.length : undefined}
+          onFocus={onStackFocus}
+        >
           {tasks.length === 0 && !inlineAddOpen && (
             <p className="quadrant-empty-hint">{t('matrix.dropHint')}</p>
           )}
           {dropTarget?.placement === 'empty' && <DropIndicator />}
-          {tasks.map((task) => {
-            const anchored = dropTarget !== null && dropTarget.anchorTaskId === task.id;
-            return (
-              <Fragment key={task.id}>
-                {anchored && dropTarget.placement === 'before' && <DropIndicator />}
-                <TaskRow
-                  task={task}
-                  quadrant={quadrant}
-                  editing={editingTaskId === task.id}
-                  notesOpen={expandedNotes.has(task.id)}
-                  today={today}
-                  dragEnabled
-                  repeatIndicator="glyph"
-                  dropAnimating={animatingTaskId === task.id}
-                  {...rowProps}
-                />
-                {anchored && dropTarget.placement === 'after' && <DropIndicator />}
-              </Fragment>
-            );
-          })}
+          {segments.flatMap((segment, at) =>
+            segment.kind === 'gap'
+              ? [<RowGap key={`gap-${at}`} rows={segment.rows} rowHeight={view.rowHeight} />]
+              : tasks
+                  .slice(segment.from, segment.to)
+                  .map((task, offset) => row(task, segment.from + offset)),
+          )}
           {inlineAddOpen && (
             <InlineTaskInput quadrant={quadrant} onAdd={onAdd} onCancel={onCancelAdd} />
           )}

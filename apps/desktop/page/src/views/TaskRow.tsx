@@ -68,6 +68,8 @@ export interface TaskRowProps extends TaskRowCallbacks {
   quadrantTag?: boolean;
   /** Set for a short while after the task was moved. */
   dropAnimating?: boolean;
+  /** The row's place in its whole list, when the list renders only some of its rows. */
+  rowIndex?: number;
   /** Asks the board to move this task. */
   onMove?: (task: Task, request: MoveRequest) => void;
   /** Reports the drop target under the pointer while this row is dragged. */
@@ -89,6 +91,7 @@ export const TaskRow = memo(function TaskRow({
   repeatIndicator = null,
   quadrantTag = false,
   dropAnimating = false,
+  rowIndex,
   onMove = noMove,
   onDragTarget = noMove,
   onComplete,
@@ -185,6 +188,7 @@ export const TaskRow = memo(function TaskRow({
       aria-describedby={dragEnabled ? hintId : undefined}
       aria-keyshortcuts={dragEnabled ? `${BASE_SHORTCUTS} ${MOVE_SHORTCUTS}` : BASE_SHORTCUTS}
       data-task-id={task.id}
+      data-row-index={rowIndex}
       tabIndex={0}
       style={quadrantStyle(quadrant)}
       onKeyDown={onKeyDown}

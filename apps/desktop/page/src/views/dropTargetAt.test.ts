@@ -61,6 +61,24 @@ describe('dropTargetFrom', () => {
     });
   });
 
+  it('counts from the places a windowed list gives its rendered rows', () => {
+    // Rows 40, 41 (dragged), 42 and 43 of 100 are rendered.
+    const section = quadrant('2', ['a', 'drag', 'b', 'c']);
+    ['40', '41', '42', '43'].forEach((place, i) =>
+      section.children[i].setAttribute('data-row-index', place),
+    );
+    const stack = document.createElement('div');
+    stack.setAttribute('data-row-count', '100');
+    section.appendChild(stack);
+    const at = (y: number, dragged: string) => dropTargetFrom(section, y, dragged);
+    expect(at(110, 'drag')).toMatchObject({ destinationIndex: 40, anchorTaskId: 'a' });
+    expect(at(190, 'drag')).toMatchObject({ destinationIndex: 41, anchorTaskId: 'b' });
+    expect(at(230, 'drag')).toMatchObject({ destinationIndex: 42, anchorTaskId: 'c' });
+    expect(at(400, 'drag')).toMatchObject({ destinationIndex: 99, placement: 'after' });
+    expect(at(190, 'other')).toMatchObject({ destinationIndex: 42, anchorTaskId: 'b' });
+    expect(at(400, 'other')).toMatchObject({ destinationIndex: 100, anchorTaskId: 'c' });
+  });
+
   it('finds no target outside a quadrant, in a bad quadrant or at a bad position', () => {
     const outside = document.createElement('div');
     document.body.appendChild(outside);

@@ -15,16 +15,28 @@ export function dropTargetFrom(
   if (!QUADRANT_NUMBER.test(value)) return null;
   if (!Number.isFinite(y)) return null;
   const quadrant = Number(value) as Quadrant;
-  const rows = Array.from(section.querySelectorAll<HTMLElement>('[data-task-id]')).filter((row) => {
+  const all = Array.from(section.querySelectorAll<HTMLElement>('[data-task-id]'));
+  const dragged = all.find((row) => row.getAttribute('data-task-id') === draggedTaskId);
+  const rows = all.filter((row) => {
     const id = row.getAttribute('data-task-id');
-    return !!id && id !== draggedTaskId;
+    return !!id && row !== dragged;
   });
+  // A windowed list renders some rows only; each then tells its place in the whole list.
+  const count = Number(section.querySelector('[data-row-count]')?.getAttribute('data-row-count'));
+  const windowed = Number.isInteger(count) && count >= 0;
+  const placeOf = (row: HTMLElement) => Number(row.getAttribute('data-row-index'));
+  const draggedPlace = windowed && dragged ? placeOf(dragged) : Infinity;
+  const indexOf = (row: HTMLElement, rendered: number) => {
+    if (!windowed) return rendered;
+    const place = placeOf(row);
+    return place > draggedPlace ? place - 1 : place;
+  };
   for (let index = 0; index < rows.length; index += 1) {
     const box = rows[index].getBoundingClientRect();
     if (y < box.top + box.height / 2) {
       return {
         destinationQuadrant: quadrant,
-        destinationIndex: index,
+        destinationIndex: indexOf(rows[index], index),
         anchorTaskId: rows[index].getAttribute('data-task-id') ?? '',
         placement: 'before',
       };
@@ -33,7 +45,7 @@ export function dropTargetFrom(
   const last = rows[rows.length - 1];
   return {
     destinationQuadrant: quadrant,
-    destinationIndex: rows.length,
+    destinationIndex: windowed ? count - (dragged ? 1 : 0) : rows.length,
     anchorTaskId: last ? (last.getAttribute('data-task-id') ?? '') : '',
     placement: last ? 'after' : 'empty',
   };
