@@ -5,9 +5,8 @@
 
 namespace qm::updater {
 
-// Checks the bytes of an open file (read from its start, the descriptor's offset
-// untouched) against a minisign signature: a prehashed signature streams the file, a
-// legacy one maps it.
+// Checks the whole of an open file (the descriptor's offset untouched) against a minisign
+// signature; the file is mapped, not copied.
 Status verify_file(const MinisignPublicKey& key, const MinisignSignature& signature, int fd);
 
 }  // namespace qm::updater

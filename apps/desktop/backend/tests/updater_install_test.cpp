@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "base/app_dirs.h"
+#include "base/command_table.h"
+#include "base/http_client.h"
+#include "base/log.h"
+#include "platform/app_context.h"
+#include "support/minisign_cli.h"
+#include "support/temp_dir.h"
+#include "support/test_tls.h"
+#include "updater/install_update.h"
+#include "updater/relaunch.h"
+#include "updater/updater_commands.h"
+#include "updater/updater_setup.h"
+
+namespace qm::updater {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test::read_file;
+using test::write_file;
+
+constexpr char kHost[] = "updates.quillmark.test";
+constexpr char kFeedPath[] = "/releases/latest/download/latest.json";
+constexpr char kReleasePath[] = "/download/quillmark-ai";
+const std::string kOldProgram = "#!/bin/sh\necho old version\n";
+
+// The release host: the feed document and the release file, over HTTPS on 127.0.0.1.
+struct ReleaseHost {
+  explicit ReleaseHost(const test::TestTls& tls)
+      : server(tls.server_cert().c_str(), tls.server_key().c_str()) {
+    server.Get(kFeedPath, [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      res.status = feed_status;
+      if (feed_status == 200) res.set_content(feed, "application/json");
+    });
+    server.Get(kReleasePath, [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard lock(mutex);
+      res.set_content(release, "application/octet-stream");
+    });
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("not the release", "text/plain");
+      res.set_redirect(kReleasePath, 302);
+    });
+    server.Get("/to-plain-http", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(std::string("http://") + kHost + kReleasePath, 302);
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+  }
+  ~ReleaseHost() {
+    server.stop();
+    thread.join();
+  }
+  static std::string url(const std::string& path) { return std::string("https://") + kHost + path; }
+
+  httplib::SSLServer server;
+  int port = 0;
+  std::thread thread;
+  std::mutex mutex;
+  int feed_status = 200;
+  std::string feed;
+  std::string release;
+};
+
+class UpdaterInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    http::set_test_overrides(
+        {tls.ca_cert().string(),
+         {std::string(kHost) + ":443:127.0.0.1:" + std::to_string(host.port)}});
+    fs::create_directories(folder);
+    write_file(target, kOldProgram);
+    fs::permissions(target, fs::perms(0755));
+    init_logging_in(dir.path() / "logs");
+    set_updater_setup_for_tests(setup());
+    add_updater_commands(table);
+  }
+  void TearDown() override {
+    set_updater_setup_for_tests(std::nullopt);
+    http::set_test_overrides({});
+    stop_logging_for_tests();
+  }
+
+  UpdaterSetup setup() {
+    UpdaterSetup setup;
+    setup.settings.endpoints = {ReleaseHost::url(kFeedPath)};
+    setup.settings.pubkey = minisign.public_key_setting();
+    setup.current_version = "1.1.2";
+    setup.target = InstallTarget{target, InstallKind::Folder};
+    setup.relaunch = [this](const fs::path& path) -> Status {
+      relaunched.push_back(path);
+      return relaunch_result;
+    };
+    return setup;
+  }
+
+  // A release that writes its version into the marker file when started.
+  std::string release_program(const std::string& version) const {
+    return "#!/bin/sh\necho " + version + " > '" + marker.string() + "'\nexit 0\n";
+  }
+
+  std::string sign(const std::string& bytes, const std::string& comment,
+                   const test::MinisignCli& key, bool legacy = false) {
+    write_file(dir.path() / "to-sign", bytes);
+    return key.sign(dir.path() / "to-sign", comment, legacy);
+  }
+
+  void publish(const std::string& version, const std::string& served, const json& signature,
+               const std::string& path = kReleasePath) {
+    json download = {{"url", ReleaseHost::url(path)}};
+    if (!signature.is_null()) download["signature"] = signature;
+    std::lock_guard lock(host.mutex);
+    host.feed = json{{"version", version},
+                     {"notes", "Faster sorting"},
+                     {"pub_date", "2024-05-01T00:00:00Z"},
+                     {"platforms", {{"linux-x86_64", download}}}}
+                    .dump();
+    host.release = served;
+  }
+
+  // A newer release, signed for its own version.
+  void publish_good(const std::string& version = "1.2.0", bool legacy = false) {
+    const auto program = release_program(version);
+    publish(version, program,
+            sign(program, "timestamp:1\tfile:quillmark-ai\tversion:" + version, minisign, legacy));
+  }
+
+  Result<json> call(std::string_view name) {
+    return table.find(name)->body(app, Args(json::object()));
+  }
+
+  // Only the program file is left in the install folder, as it was.
+  void expect_untouched() {
+    EXPECT_EQ(read_file(target), kOldProgram);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(relaunched.empty());
+  }
+
+  test::TestTls tls{{kHost}};
+  ReleaseHost host{tls};
+  test::MinisignCli minisign;
+  test::TempDir dir;
+  fs::path folder = dir.path() / "Quillmark AI";
+  fs::path target = folder / "quillmark-ai";
+  fs::path marker = dir.path() / "started";
+  std::vector<fs::path> relaunched;
+  Status relaunch_result;
+  CommandTable table;
+  AppContext app;
+};
+
+TEST_F(UpdaterInstall, NotSetUpAnswersNotConfiguredAndRefusesToInstall) {
+  auto no_target = setup();
+  no_target.target.reset();  // e.g. a root-owned system package
+  auto no_key = setup();
+  no_key.settings.pubkey = " ";
+  for (const auto& candidate :
+       {std::optional<UpdaterSetup>(), std::optional(no_target), std::optional(no_key)}) {
+    if (candidate) {
+      set_updater_setup_for_tests(*candidate);
+    } else {
+      set_updater_setup_for_tests(std::nullopt);  // this build: no settings
+    }
+    auto checked = call("app_update_check");
+    ASSERT_TRUE(checked) << checked.error();
+    EXPECT_EQ(*checked,
+              json({{"configured", false}, {"available", false}, {"version", ""}, {"notes", ""}}));
+    auto installed = call("app_update_install");
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error(), "Updates are not set up in this build.");
+  }
+  set_updater_setup_for_tests(setup());
+  set_package_family_name_for_tests("Quillmark.Package_1");
+  EXPECT_EQ((*call("app_update_check"))["configured"], false);
+  set_package_family_name_for_tests(std::nullopt);
+  expect_untouched();
+}
+
+TEST_F(UpdaterInstall, NewerSignedReleaseIsOfferedInstalledAndStarted) {
+  for (bool legacy : {false, true}) {
+    write_file(target, kOldProgram);
+    relaunched.clear();
+    publish_good("1.2.0", legacy);
+    auto checked = call("app_update_check");
+    ASSERT_TRUE(checked) << checked.error();
+    EXPECT_EQ(*checked, json({{"configured", true},
+                              {"available", true},
+                              {"version", "1.2.0"},
+                              {"notes", "Faster sorting"}}));
+    auto installed = call("app_update_install");
+    ASSERT_TRUE(installed) << installed.error();
+    EXPECT_EQ(*installed, nullptr);
+    EXPECT_EQ(read_file(target), release_program("1.2.0"));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(relaunched, std::vector<fs::path>{target});
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
+  EXPECT_NE(read_file(dir.path() / "logs" / "app.log").find(" INFO Installing update 1.2.0\n"),
+            std::string::npos);
+}
+
+TEST_F(UpdaterInstall, RefusedReleasesLeaveTheProgramAsItWas) {
+  test::MinisignCli other_key;
+  const auto program = release_program("1.2.0");
+  const std::string comment = "timestamp:1\tfile:quillmark-ai\tversion:1.2.0";
+  struct Case {
+    const char* name;
+    std::function<void()> publish;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"other key", [&] { publish("1.2.0", program, sign(program, comment, other_key)); },
+       "check the update signature: it was made with a different key"},
+      {"tampered release",
+       [&] { publish("1.2.0", program + "rm -rf ~\n", sign(program, comment, minisign)); },
+       "check the update signature: the file does not match its signature"},
+      {"no signature", [&] { publish("1.2.0", program, nullptr); },
+       "read the update feed: the download for linux-x86_64 is not signed"},
+      {"signature not base64", [&] { publish("1.2.0", program, "RWQ not base64"); },
+       "read the update signature: it is not valid base64"},
+      {"no version statement",
+       [&] {
+         publish("1.2.0", program, sign(program, "timestamp:1\tfile:quillmark-ai", minisign));
+       },
+       "The update signature does not specify the version it was signed for, which "
+       "`requireSignedVersion` requires. Re-sign and re-publish this release, or disable "
+       "`requireSignedVersion`."},
+      {"signed for another version",
+       [&] { publish("1.3.0", program, sign(program, "version:1.1.0", minisign)); },
+       "The update was signed for version 1.1.0 but the update endpoint announced version "
+       "1.3.0. The endpoint response may have been tampered with to force installing a "
+       "different release."},
+      {"older version",
+       [&] { publish("1.1.0", program, sign(program, "version:1.1.0", minisign)); },
+       "There is no update to install."},
+      {"same version",
+       [&] { publish("v1.1.2", program, sign(program, "version:1.1.2", minisign)); },
+       "There is no update to install."},
+      {"redirect to plain http",
+       [&] { publish("1.2.0", program, sign(program, comment, minisign), "/to-plain-http"); },
+       "download the update: a redirect leads to an address that is not https: "
+       "\"http://updates.quillmark.test/download/quillmark-ai\""},
+  };
+  for (const auto& c : cases) {
+    c.publish();
+    auto installed = call("app_update_install");
+    ASSERT_FALSE(installed) << c.name;
+    EXPECT_EQ(installed.error(), c.error) << c.name;
+    expect_untouched();
+  }
+  // An older feed is no update for the check either.
+  publish("1.1.0", program, sign(program, "version:1.1.0", minisign));
+  EXPECT_EQ((*call("app_update_check"))["available"], false);
+}
+
+TEST_F(UpdaterInstall, FollowsHttpsRedirectsAndHonoursNoContentAndFailures) {
+  const auto program = release_program("1.2.0");
+  publish("1.2.0", program, sign(program, "version:1.2.0", minisign), "/moved");
+  auto installed = call("app_update_install");
+  ASSERT_TRUE(installed) << installed.error();
+  EXPECT_EQ(read_file(target), program);  // the redirect's own body is not kept
+
+  host.feed_status = 204;
+  EXPECT_EQ((*call("app_update_check"))["available"], false);
+  EXPECT_EQ(call("app_update_install").error(), "There is no update to install.");
+  host.feed_status = 404;
+  EXPECT_EQ(call("app_update_check").error(), "read the update feed: the server answered 404");
+}
+
+TEST_F(UpdaterInstall, APreviousVersionIsPutBackWhenTheNewOneCannotStart) {
+  publish_good();
+  relaunch_result = fail("start the new version: Exec format error");
+  auto installed = call("app_update_install");
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "start the new version: Exec format error");
+  EXPECT_EQ(read_file(target), kOldProgram);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0755));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(UpdaterInstall, ReleaseLargerThanTheCapIsRefused) {
+  publish_good();
+  auto update = FoundUpdate{"1.2.0", "", {"linux-x86_64", ReleaseHost::url(kReleasePath), ""}};
+  update.download.signature = json::parse(host.feed)["platforms"]["linux-x86_64"]["signature"];
+  auto key = parse_public_key(minisign.public_key_setting());
+  InstallSteps steps{.log = {}, .relaunch = setup().relaunch, .max_bytes = 16};
+  auto installed = install_update(update, *key, {target, InstallKind::Folder}, steps);
+  ASSERT_FALSE(installed);
+  EXPECT_EQ(installed.error(), "download the update: it is larger than 16 bytes");
+  expect_untouched();
+}
+
+// The real relaunch: the process becomes the new version, which runs and exits 0.
+TEST_F(UpdaterInstall, InstalledReleaseTakesOverTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  publish_good();
+  auto real = setup();
+  real.relaunch = relaunch_program;
+  set_updater_setup_for_tests(real);
+  EXPECT_EXIT(
+      {
+        auto installed = call("app_update_install");
+        std::fprintf(stderr, "%s\n", installed ? "returned" : installed.error().c_str());
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(marker), "1.2.0\n");
+  EXPECT_EQ(read_file(target), release_program("1.2.0"));
+}
+
+}  // namespace
+}  // namespace qm::updater
