@@ -6,7 +6,7 @@ import { MatrixSelector } from './MatrixSelector';
 afterEach(cleanup);
 
 const PROFILES: MatrixProfile[] = [
-  { id: 'general', name: 'General', template: 'general' },
+  { id: 'general', name: 'General', template: 'general', createdAt: '' },
   { id: 'school', name: 'School', template: 'school', createdAt: '2026-01-01T00:00:00.000Z' },
   { id: 'side', name: '', template: 'custom', createdAt: '2026-01-02T00:00:00.000Z' },
 ];
