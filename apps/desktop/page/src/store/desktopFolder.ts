@@ -1,6 +1,7 @@
 import { localDate, nowMs, systemClock, type ClockLike } from '@quillmark/core';
 import { translate } from '../texts';
 import { readDesktopTasks, saveDesktopTask } from './desktopTasks';
+import { desktopTaskCache } from './parsedTaskCache';
 import { cancelError } from './storeErrors';
 import type { TaskFolder } from './taskFolder';
 import { vaultCommands } from './vaultCommands';
@@ -21,6 +22,16 @@ export function desktopFolder(rootPath: string): TaskFolder {
       await vaultCommands.removeTrashFile(rootPath, name);
     },
     readMatricesText: async () => (await vaultCommands.readMatrices(rootPath)) ?? null,
+    noteSaved: (task) => {
+      if (!task.path || !task.contentHash) return;
+      const file = {
+        path: task.path,
+        content: '',
+        contentHash: task.contentHash,
+        mtimeMs: task.mtimeMs,
+      };
+      desktopTaskCache(rootPath).keep(file, task);
+    },
   };
 }
 

@@ -1,13 +1,14 @@
 import { systemClock, type Task } from '@quillmark/core';
 import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store';
 import type { SaveOptions } from './taskFolder';
+import { desktopTaskCache } from './parsedTaskCache';
 import { parseTaskFiles } from './taskFileList';
 import type { SaveOutcome, TaskListRead } from './storeTypes';
 import { vaultCommands } from './vaultCommands';
 
 export async function readDesktopTasks(rootPath: string): Promise<TaskListRead> {
   const list = await vaultCommands.readMarkdownFiles(rootPath);
-  return parseTaskFiles(list.files, list.errors);
+  return parseTaskFiles(list.files, list.errors, desktopTaskCache(rootPath));
 }
 
 // Writes a task at its canonical path; the back end guards the file it replaces.

@@ -39,7 +39,7 @@ import type { SavedTask, TaskFolder } from './taskFolder';
 // The store operations on one open folder, the same for every kind of folder.
 
 const settle = (folder: TaskFolder, prev: StorePrev | undefined, saved: SavedTask[]) =>
-  settleWrites(() => folder.readTasks(), prev, saved);
+  settleWrites(() => folder.readTasks(), prev, saved, folder.noteSaved?.bind(folder));
 
 export async function addFolderTask(
   folder: TaskFolder,

@@ -7,10 +7,12 @@ function compareCodeUnits(a: string, b: string): number {
 }
 
 // The list after some saves: read again when anything unusual happened, else patched in place.
+// Each task patched in is handed to noteSaved (the folder's cache of parsed files).
 export async function settleWrites(
   reread: () => Promise<TaskListRead>,
   prev: StorePrev | null | undefined,
   saved: SavedTask[],
+  noteSaved?: (task: Task) => void,
 ): Promise<TaskListRead> {
   const unusual = saved.some(
     ({ outcome }) => !outcome.written || outcome.conflictPath || outcome.displacedPath,
@@ -29,12 +31,15 @@ export async function settleWrites(
       mtimeMs: outcome.mtimeMs,
     };
     if (next.contentHash === undefined) delete next.contentHash;
+    noteSaved?.(next);
     const at = index.get(task.id);
     if (at === undefined) {
       index.set(task.id, tasks.length);
       tasks.push(next);
     } else tasks[at] = next;
   }
-  tasks.sort((a, b) => compareCodeUnits(a.path ?? '', b.path ?? ''));
+  const byPath = (a: Task, b: Task) => compareCodeUnits(a.path ?? '', b.path ?? '');
+  // Mostly the paths stayed and the list is in order already: then it is not sorted again.
+  if (tasks.some((task, at) => at > 0 && byPath(tasks[at - 1], task) > 0)) tasks.sort(byPath);
   return { tasks, errors: prev.errors };
 }

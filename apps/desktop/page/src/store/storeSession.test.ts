@@ -187,6 +187,28 @@ describe('store session: changes', () => {
     expect(session.getState().errors).toEqual(['shown', 'The task folder is no longer at /t.']);
     expect(session.getState().tasks).toHaveLength(1);
   });
+  it('changes nothing when a re-read finds the tasks and errors shown', async () => {
+    const a = task('a');
+    const b = task('b');
+    const rereadDesktop = vi
+      .fn()
+      .mockResolvedValueOnce({ tasks: [a, b], errors: ['x: bad'] })
+      .mockResolvedValueOnce({ tasks: [a, b], errors: ['x: bad'] })
+      .mockResolvedValueOnce({ tasks: [a, task('b')], errors: [] });
+    const { session } = setup({ rereadDesktop });
+    await session.openVaultFolder({ rootPath: '/t', trusted: true });
+    await session.rereadVault();
+    const shown = session.getState();
+    const listener = vi.fn();
+    session.subscribe(listener);
+    await session.rereadVault();
+    expect(listener).not.toHaveBeenCalled();
+    expect(session.getState()).toBe(shown);
+    await session.rereadVault();
+    expect(listener).toHaveBeenCalledTimes(1);
+    expect(session.getState().tasks).not.toBe(shown.tasks);
+    expect(session.getState().errors).toBe(shown.errors);
+  });
 });
 
 describe('store session: opening folders', () => {

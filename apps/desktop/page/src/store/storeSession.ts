@@ -89,6 +89,10 @@ export type HistoryEntryLike = Pick<HistoryEntry, 'changes'>;
 
 type Listener = () => void;
 
+function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
+  return a.length === b.length && a.every((item, at) => item === b[at]);
+}
+
 export class StoreSession {
   private state: StoreSessionState;
   private readonly listeners = new Set<Listener>();
@@ -221,11 +225,15 @@ export class StoreSession {
       try {
         const read = await this.deps.store.rereadDesktop(root);
         if (!this.isCurrent(generation)) return;
-        this.update(
-          read.errors.length > 0
-            ? { tasks: read.tasks, errors: read.errors }
-            : { tasks: read.tasks },
-        );
+        // A read that finds what is shown (the echo of an own save) changes nothing.
+        const tasks = sameItems(this.state.tasks, read.tasks) ? this.state.tasks : read.tasks;
+        const errors =
+          read.errors.length > 0 && !sameItems(this.state.errors, read.errors)
+            ? read.errors
+            : this.state.errors;
+        if (tasks !== this.state.tasks || errors !== this.state.errors) {
+          this.update({ tasks, errors });
+        }
       } catch (error) {
         if (this.isCurrent(generation)) this.addError(error);
       }

@@ -1,5 +1,6 @@
 import type { Task } from '@quillmark/core';
 import { dedupeTasks, parseTaskFile } from '@quillmark/markdown-store';
+import type { ParsedTaskCache } from './parsedTaskCache';
 import { failureText } from './storeErrors';
 import type { TaskListRead } from './storeTypes';
 
@@ -13,7 +14,12 @@ export interface ReadTaskFile {
 }
 
 // The tasks of the files read, in their order; a file that fails adds "{path}: {message}".
-export function parseTaskFiles(files: readonly ReadTaskFile[], readErrors: string[]): TaskListRead {
+// With a cache, files unchanged since the last read give their tasks of then.
+export function parseTaskFiles(
+  files: readonly ReadTaskFile[],
+  readErrors: string[],
+  cache?: ParsedTaskCache,
+): TaskListRead {
   const errors = [...readErrors];
   const parsed: Task[] = [];
   for (const file of files) {
@@ -21,15 +27,22 @@ export function parseTaskFiles(files: readonly ReadTaskFile[], readErrors: strin
       errors.push(`${file.path}: ${failureText(file.failure)}`);
       continue;
     }
+    const known = cache?.take(file);
+    if (known) {
+      parsed.push(known);
+      continue;
+    }
     try {
       const task = parseTaskFile(file.content, file.path);
       task.mtimeMs = typeof file.mtimeMs === 'number' ? file.mtimeMs : 0;
       task.contentHash = String(file.contentHash ?? '');
+      cache?.keep(file, task);
       parsed.push(task);
     } catch (error) {
       errors.push(`${file.path}: ${failureText(error)}`);
     }
   }
+  cache?.retain(new Set(files.map((file) => file.path)));
   const deduped = dedupeTasks(parsed);
   return { tasks: deduped.tasks, errors: [...errors, ...deduped.messages] };
 }

@@ -38,4 +38,6 @@ export interface TaskFolder {
   removeTrashFile(name: string): Promise<void>;
   // The matrix list's text, or null when the folder has none.
   readMatricesText(): Promise<string | null>;
+  // A task as a clean save left it in the list, so the next read of its file need not parse it.
+  noteSaved?(task: Task): void;
 }
