@@ -2,6 +2,7 @@ import {
   activeTasksInQuadrant,
   doneTasks,
   dueSoonTasks,
+  isOpenTask,
   matrixIdSlug,
   recurringTasks,
   type InstantLike,
@@ -30,22 +31,46 @@ export function activeMatrixOf(
   return profiles.some((profile) => profile.id === slug) ? slug : 'general';
 }
 
-// The four views of one matrix, by the task model's list rules.
+const isClosedTask = (task: Task) => Boolean(task.completed) || task.status === 'completed';
+
+// The Done list of the last call, kept while the completed tasks are the same objects: a change
+// of an open task does not sort years of completed ones again.
+let lastDone: { matrixId: string; closed: Task[]; list: Task[] } | null = null;
+
+function doneList(tasks: readonly Task[], matrixId: string, now: InstantLike): Task[] {
+  const closed = tasks.filter(isClosedTask);
+  const last = lastDone;
+  if (
+    last &&
+    last.matrixId === matrixId &&
+    last.closed.length === closed.length &&
+    last.closed.every((task, at) => task === closed[at])
+  ) {
+    return last.list;
+  }
+  const list = doneTasks(closed, now, null, matrixId);
+  lastDone = { matrixId, closed, list };
+  return list;
+}
+
+// The four views of one matrix, by the task model's list rules. The open tasks are picked once
+// (the board, Due and Recurring hold only those).
 export function computeViewContents(
   tasks: readonly Task[],
   matrixId: string,
   now: InstantLike,
 ): ViewContents {
+  const open = tasks.filter(isOpenTask);
   return {
     quadrants: [
-      activeTasksInQuadrant(tasks, 1, matrixId),
-      activeTasksInQuadrant(tasks, 2, matrixId),
-      activeTasksInQuadrant(tasks, 3, matrixId),
-      activeTasksInQuadrant(tasks, 4, matrixId),
+      activeTasksInQuadrant(open, 1, matrixId),
+      activeTasksInQuadrant(open, 2, matrixId),
+      activeTasksInQuadrant(open, 3, matrixId),
+      activeTasksInQuadrant(open, 4, matrixId),
     ],
-    due: dueSoonTasks(tasks, now, 7, true, matrixId),
-    schedule: recurringTasks(tasks, false, matrixId),
-    completed: doneTasks(tasks, now, null, matrixId),
+    due: dueSoonTasks(open, now, 7, true, matrixId),
+    schedule: recurringTasks(open, false, matrixId),
+    completed: doneList(tasks, matrixId, now),
   };
 }
 
