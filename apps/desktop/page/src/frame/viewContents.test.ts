@@ -7,7 +7,8 @@ import {
   type Task,
 } from '@quillmark/core';
 import { describe, expect, it } from 'vitest';
-import { computeViewContents } from './viewContents';
+import { filterBySearch } from './search';
+import { computeViewContents, filterViewContents } from './viewContents';
 
 const NOW = new Date(2025, 2, 12, 10);
 const make = (fields: Partial<Task>) =>
@@ -44,5 +45,16 @@ describe('computeViewContents', () => {
     );
     expect(ids(computeViewContents(reopened, 'general', NOW).completed)).toEqual(['c']);
     expect(computeViewContents(tasks, 'other', NOW).completed).toEqual([]);
+  });
+
+  it('filters each view when it is read, the same as filtering at once', () => {
+    const all = computeViewContents(tasks, 'general', NOW);
+    const shown = filterViewContents(all, 'a');
+    expect(shown.quadrants.map(ids)).toEqual(
+      all.quadrants.map((list) => ids(filterBySearch(list, 'a'))),
+    );
+    expect(shown.quadrants).toBe(shown.quadrants);
+    expect(ids(shown.completed)).toEqual(ids(filterBySearch(all.completed, 'a')));
+    expect(filterViewContents(all, '  ')).toBe(all);
   });
 });

@@ -74,16 +74,23 @@ export function computeViewContents(
   };
 }
 
+// Filtered by the query; each view's lists are filtered when first read, so a keystroke on the
+// board does not go through years of completed tasks of the Done list.
 export function filterViewContents(contents: ViewContents, query: string): ViewContents {
   if (normalizeSearchQuery(query) === '') return contents;
-  return {
-    quadrants: contents.quadrants.map((list) =>
-      filterBySearch(list, query),
-    ) as ViewContents['quadrants'],
-    due: filterBySearch(contents.due, query),
-    schedule: filterBySearch(contents.schedule, query),
-    completed: filterBySearch(contents.completed, query),
+  const lazy = <T>(make: () => T) => {
+    let value: T | undefined;
+    return { enumerable: true, get: () => (value ??= make()) };
   };
+  return Object.defineProperties({} as ViewContents, {
+    quadrants: lazy(
+      () =>
+        contents.quadrants.map((list) => filterBySearch(list, query)) as ViewContents['quadrants'],
+    ),
+    due: lazy(() => filterBySearch(contents.due, query)),
+    schedule: lazy(() => filterBySearch(contents.schedule, query)),
+    completed: lazy(() => filterBySearch(contents.completed, query)),
+  });
 }
 
 function countOf(contents: ViewContents, view: FrameView): number {
