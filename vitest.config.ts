@@ -14,7 +14,10 @@ export default defineConfig({
     projects: [
       {
         extends: './apps/desktop/page/vite.config.ts',
-        test: { root: './apps/desktop/page', exclude: [...configDefaults.exclude, 'src/ai/**'] },
+        test: {
+          root: './apps/desktop/page',
+          exclude: [...configDefaults.exclude, 'src/ai/**/*.test.ts'],
+        },
       },
       ...TIME_ZONES.map((zone) => ({
         test: {
