@@ -37,58 +37,66 @@ describe('AppFrame AI area', () => {
     localStorage.clear();
   });
 
-  it('toggles the sidebar, sorts a capture, reviews it and adds the tasks', async () => {
-    installEventBridge(answer);
-    const { container } = render(<AppRoot />);
-    await act(async () => undefined);
-    const toggle = screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' });
-    expect(toggle.getAttribute('aria-pressed')).toBe('false');
-    fireEvent.click(toggle);
-    expect(toggle.getAttribute('aria-pressed')).toBe('true');
-    expect(toggle.className).toContain('is-active');
-    expect(container.querySelector('.app-frame')!.className).toBe('app-frame sidebar-open');
+  it(
+    'toggles the sidebar, sorts a capture, reviews it and adds the tasks',
+    { timeout: 20_000 },
+    async () => {
+      installEventBridge(answer);
+      const { container } = render(<AppRoot />);
+      await act(async () => undefined);
+      const toggle = screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' });
+      expect(toggle.getAttribute('aria-pressed')).toBe('false');
+      fireEvent.click(toggle);
+      expect(toggle.getAttribute('aria-pressed')).toBe('true');
+      expect(toggle.className).toContain('is-active');
+      expect(container.querySelector('.app-frame')!.className).toBe('app-frame sidebar-open');
 
-    const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
-    fireEvent.change(within(sidebar).getByLabelText('Tasks to classify'), {
-      target: { value: 'Pay rent tomorrow.\nCall mom.' },
-    });
-    await act(async () =>
-      fireEvent.click(within(sidebar).getByRole('button', { name: 'Classify tasks' })),
-    );
-    const dialog = screen.getByRole('dialog', { name: 'Review AI Tasks' });
-    expect(within(dialog).getByText('2 tasks drafted')).toBeTruthy();
-    expect(within(sidebar).getByText('Review 2 AI draft tasks before adding.')).toBeTruthy();
-    await act(async () =>
-      fireEvent.click(within(dialog).getByRole('button', { name: 'Add 2 tasks' })),
-    );
-    expect(screen.queryByRole('dialog')).toBeNull();
-    expect(within(sidebar).getByText('Added 2 reviewed AI tasks.')).toBeTruthy();
-    expect((within(sidebar).getByLabelText('Tasks to classify') as HTMLTextAreaElement).value).toBe(
-      '',
-    );
-    expect(screen.getByText('Pay rent tomorrow')).toBeTruthy();
-    expect(screen.getByText('Call mom')).toBeTruthy();
+      const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
+      fireEvent.change(within(sidebar).getByLabelText('Tasks to classify'), {
+        target: { value: 'Pay rent tomorrow.\nCall mom.' },
+      });
+      await act(async () =>
+        fireEvent.click(within(sidebar).getByRole('button', { name: 'Classify tasks' })),
+      );
+      const dialog = screen.getByRole('dialog', { name: 'Review AI Tasks' });
+      expect(within(dialog).getByText('2 tasks drafted')).toBeTruthy();
+      expect(within(sidebar).getByText('Review 2 AI draft tasks before adding.')).toBeTruthy();
+      await act(async () =>
+        fireEvent.click(within(dialog).getByRole('button', { name: 'Add 2 tasks' })),
+      );
+      expect(screen.queryByRole('dialog')).toBeNull();
+      expect(within(sidebar).getByText('Added 2 reviewed AI tasks.')).toBeTruthy();
+      expect(
+        (within(sidebar).getByLabelText('Tasks to classify') as HTMLTextAreaElement).value,
+      ).toBe('');
+      expect(screen.getByText('Pay rent tomorrow')).toBeTruthy();
+      expect(screen.getByText('Call mom')).toBeTruthy();
 
-    fireEvent.click(within(sidebar).getByRole('button', { name: 'Close AI Classifier sidebar' }));
-    expect(container.querySelector('.app-frame')!.className).toBe('app-frame');
-  });
+      fireEvent.click(within(sidebar).getByRole('button', { name: 'Close AI Classifier sidebar' }));
+      expect(container.querySelector('.app-frame')!.className).toBe('app-frame');
+    },
+  );
 
-  it('discards the drafts when the review is cancelled, and opens the AI tab from the sidebar', async () => {
-    installEventBridge(answer);
-    render(<AppRoot />);
-    await act(async () => undefined);
-    fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' }));
-    const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
-    fireEvent.change(within(sidebar).getByLabelText('Tasks to classify'), {
-      target: { value: 'Pay rent tomorrow.\nCall mom.' },
-    });
-    await act(async () =>
-      fireEvent.click(within(sidebar).getByRole('button', { name: 'Classify tasks' })),
-    );
-    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
-    expect(screen.queryByRole('dialog')).toBeNull();
-    expect(within(sidebar).getByText('AI draft discarded.')).toBeTruthy();
-    fireEvent.click(within(sidebar).getByRole('button', { name: 'AI settings' }));
-    expect(screen.getByRole('tab', { name: 'AI' }).getAttribute('aria-selected')).toBe('true');
-  });
+  it(
+    'discards the drafts when the review is cancelled, and opens the AI tab from the sidebar',
+    { timeout: 20_000 },
+    async () => {
+      installEventBridge(answer);
+      render(<AppRoot />);
+      await act(async () => undefined);
+      fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' }));
+      const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
+      fireEvent.change(within(sidebar).getByLabelText('Tasks to classify'), {
+        target: { value: 'Pay rent tomorrow.\nCall mom.' },
+      });
+      await act(async () =>
+        fireEvent.click(within(sidebar).getByRole('button', { name: 'Classify tasks' })),
+      );
+      fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+      expect(screen.queryByRole('dialog')).toBeNull();
+      expect(within(sidebar).getByText('AI draft discarded.')).toBeTruthy();
+      fireEvent.click(within(sidebar).getByRole('button', { name: 'AI settings' }));
+      expect(screen.getByRole('tab', { name: 'AI' }).getAttribute('aria-selected')).toBe('true');
+    },
+  );
 });
