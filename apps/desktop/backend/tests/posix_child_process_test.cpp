@@ -93,8 +93,9 @@ TEST_F(PosixChildProcessTest, ASignalEndsWithItsNumberAbove128) {
 // Both pipes are drained while the program runs, so large output never blocks it.
 TEST_F(PosixChildProcessTest, TenMegabytesOnBothOutputs) {
   const auto program =
-      script("chatty", "head -c 10485760 /dev/zero | tr '\\0' o & head -c 10485760 /dev/zero | "
-                       "tr '\\0' e >&2; wait\n");
+      script("chatty",
+             "head -c 10485760 /dev/zero | tr '\\0' o & head -c 10485760 /dev/zero | "
+             "tr '\\0' e >&2; wait\n");
   const auto exit = run(program);
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->out.size(), 10485760u);

@@ -48,7 +48,9 @@ struct Pipe {
   Fd write;
 };
 
-ChildError failed(int error) { return {ChildFailure::Failed, std::strerror(error)}; }
+ChildError failed(int error) {
+  return {ChildFailure::Failed, std::strerror(error)};
+}
 
 // Both ends close on exec and sit above the standard descriptors, so the dup2 into 1 and 2
 // never overwrites an end that is still needed.
@@ -166,8 +168,7 @@ std::expected<ChildExit, ChildError> PosixChildProcesses::run(const ChildRun& ru
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  rc = ::posix_spawnp(&pid, run.program.c_str(), &setup.actions, &setup.attr, argv.data(),
-                      environ);
+  rc = ::posix_spawnp(&pid, run.program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
   if (rc == ENOENT) return std::unexpected(ChildError{ChildFailure::NotFound, std::strerror(rc)});
   if (rc != 0) return std::unexpected(failed(rc));
   out->write.reset();
