@@ -140,7 +140,7 @@ async function measure(shape: FolderShape): Promise<Figures> {
       edits.push(
         await timedUntil(
           'the title edit',
-          () => keys().sendKeys(` e${round}`, Key.ENTER).perform(),
+          () => keys().sendKeys(Key.END, ` e${round}`, Key.ENTER).perform(),
           async () =>
             String(
               await app.eval(
