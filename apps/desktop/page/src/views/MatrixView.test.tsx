@@ -168,6 +168,42 @@ describe('MatrixView', () => {
     expect(callbacks.onEditDone).not.toHaveBeenCalled();
   });
 
+  it('focuses the moved row once the board draws it in its new quadrant, however late', async () => {
+    vi.useFakeTimers();
+    const moved = { ...a, quadrant: 2 as Quadrant, position: 0 };
+    const { row, rerender, callbacks } = renderBoard(async () => ({ applied: true, task: moved }));
+    row('a').focus();
+    fireEvent.keyDown(row('a'), { key: 'ArrowRight', altKey: true });
+    await act(async () => {});
+    await act(async () => {
+      vi.advanceTimersByTime(50);
+    });
+    // The save has answered, but the board still shows the row in its old quadrant.
+    expect(row('a').closest('[data-quadrant]')!.getAttribute('data-quadrant')).toBe('1');
+    const oldRow = row('a');
+    rerender(
+      <MatrixView
+        quadrants={[
+          { quadrant: 1, tasks: [b] },
+          { quadrant: 2, tasks: [moved] },
+          { quadrant: 3, tasks: [c] },
+          { quadrant: 4, tasks: [] },
+        ]}
+        inlineAddQuadrant={null}
+        expandedNotes={new Set()}
+        editingTaskId={null}
+        today="2025-03-12"
+        {...callbacks}
+      />,
+    );
+    await act(async () => {
+      vi.advanceTimersByTime(50);
+    });
+    expect(row('a').closest('[data-quadrant]')!.getAttribute('data-quadrant')).toBe('2');
+    expect(row('a')).not.toBe(oldRow);
+    expect(document.activeElement).toBe(row('a'));
+  });
+
   it('gives the focus to the next row once a completed row has gone', async () => {
     vi.useFakeTimers();
     vi.stubGlobal('matchMedia', (query: string) => ({ matches: query.includes('reduce') }));

@@ -8,6 +8,12 @@ import { focusIsLost, rowOfTask } from './viewFocus';
 
 export const DROP_ANIMATION_MS = 320;
 
+interface PendingFocus {
+  taskId: string;
+  quadrant: number;
+  origin: Element | null;
+}
+
 export interface Announcement {
   key: number;
   text: string;
@@ -26,6 +32,8 @@ export function useBoardMoves(
   const [announcement, setAnnouncement] = useState<Announcement | null>(null);
   const animationTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const announcementKey = useRef(0);
+  const pendingFocus = useRef<PendingFocus | null>(null);
+  const [, setFocusChecks] = useState(0);
 
   useEffect(
     () => () => {
@@ -72,11 +80,25 @@ export function useBoardMoves(
     });
 
     if (request.kind === 'keyboard') {
-      requestAnimationFrame(() => {
-        if (document.activeElement !== origin && !focusIsLost()) return;
-        rowOfTask(board.current, moved.id)?.focus();
-      });
+      pendingFocus.current = { taskId: moved.id, quadrant: moved.quadrant, origin };
+      setFocusChecks((count) => count + 1);
     }
+  });
+
+  // The moved row may be drawn in its new quadrant some renders after the save answered; until
+  // then the old row (or nothing, once it is gone) holds the focus.
+  useEffect(() => {
+    const pending = pendingFocus.current;
+    if (!pending) return;
+    if (document.activeElement !== pending.origin && !focusIsLost()) {
+      pendingFocus.current = null;
+      return;
+    }
+    const row = rowOfTask(board.current, pending.taskId);
+    const shownIn = row?.closest('[data-quadrant]')?.getAttribute('data-quadrant');
+    if (!row || shownIn !== String(pending.quadrant)) return;
+    pendingFocus.current = null;
+    row.focus();
   });
 
   return { dropTarget, setDropTarget, animatingTaskId, announcement, move };
