@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "ai/ai_commands.h"
 #include "updater/updater_commands.h"
 #include "vault/vault_commands.h"
 #include "voice/voice_commands.h"
@@ -20,6 +21,7 @@ CommandTable build_command_table() {
   add_vault_backup_commands(table);
   add_vault_watch_commands(table);
   add_voice_commands(table);
+  add_ai_commands(table);
   add_updater_commands(table);
   return table;
 }

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Provider keys in a real Secret Service: gnome-keyring on a private session bus. The store's
+# own suite, then the key commands through qm-call; afterwards neither the log nor any answer
+# holds a key. Without a Secret Service on the bus, saving fails with a clear text.
+# Usage (inside dbus-run-session): provider_keys.sh QM_CALL BACKEND_TESTS
+set -uo pipefail
+qm_call=$1
+backend_tests=$2
+work=$(mktemp -d)
+keyring_pid=
+cleanup() {
+  [[ -n $keyring_pid ]] && kill "$keyring_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # description, condition result
+  if [[ $2 == 0 ]]; then echo "ok   $1"; else echo "FAIL $1"; failures=$((failures + 1)); fi
+}
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+gemini="AIza$(printf 'k%.0s' {1..31})Zq9"
+answers=$work/answers
+call() {  # one JSON call; the answer goes to stdout and to the answers file
+  local out
+  out=$(echo "$1" | (cd "$work" && "$qm_call" 2>>"$work/stderr"))
+  echo "$out" >>"$answers"
+  echo "$out"
+}
+field() {  # JSON answer, python expression over `a`
+  python3 -c 'import json,sys; a=json.loads(sys.argv[1]); print(eval(sys.argv[2]))' "$1" "$2"
+}
+
+# No Secret Service on the bus: a clear failure, nothing written anywhere.
+out=$(echo "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\"gemini\",\"key\":\"$gemini\"}}" |
+  DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" "$qm_call" 2>/dev/null)
+echo "$out" >>"$answers"
+check "no Secret Service: clear save failure ($out)" \
+  "$([[ $out == *'"error":"save Gemini provider key: no Secret Service answers on the session bus'* ]]; echo $?)"
+
+echo "" | gnome-keyring-daemon --daemonize --unlock --components=secrets >"$work/keyring.env"
+keyring_pid=$(sed -n 's/^GNOME_KEYRING_PID=//p' "$work/keyring.env")
+for _ in $(seq 100); do
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true && break
+  sleep 0.1
+done
+
+QM_KEYRING_TEST=1 "$backend_tests" --gtest_filter='SecretCredentialStore.*' >"$work/suite.log" 2>&1
+check "credential store suite" "$?"
+grep -q "SKIPPED" "$work/suite.log" && check "credential store suite ran" 1
+
+# Save: trimmed, stored under the provider account, answered masked.
+out=$(call "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\" GEMINI \",\"key\":\"  $gemini  \"}}")
+check "save answers masked ($out)" \
+  "$([[ $(field "$out" "a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': 'AIza...kZq9'}") == True ]]; echo $?)"
+stored=$(secret-tool lookup service ZizeduvodOZ account api_key_gemini)
+check "the keyring holds the trimmed key" "$([[ $stored == "$gemini" ]]; echo $?)"
+
+# The check order: empty, length, prefix.
+for pair in "   |Enter a Gemini API key before saving." \
+  "AIza12|Gemini keys should be at least 30 characters." \
+  "xyz|Gemini keys should be at least 30 characters." \
+  "$(printf 'x%.0s' {1..40})|Gemini keys should start with AIza."; do
+  key=${pair%%|*} text=${pair#*|}
+  out=$(call "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\"gemini\",\"key\":\"$key\"}}")
+  check "refused: $text" "$([[ $(field "$out" "a['error']") == "$text" ]]; echo $?)"
+done
+
+# Masking: 8 characters show "saved", 9 show four and four.
+echo -n "12345678" | secret-tool store --label=t service ZizeduvodOZ account api_key_openai
+echo -n "123456789" | secret-tool store --label=t service ZizeduvodOZ account api_key_groq
+out=$(call '{"cmd":"ai_provider_key_state","args":{}}')
+check "8 characters mask as saved" "$([[ $(field "$out" "a['ok']['providers'][1]['masked']") == saved ]]; echo $?)"
+check "9 characters mask as 1234...6789" \
+  "$([[ $(field "$out" "a['ok']['providers'][3]['masked']") == 1234...6789 ]]; echo $?)"
+
+# Deleting a key that was never saved succeeds.
+out=$(call '{"cmd":"ai_delete_provider_key","args":{"provider":"anthropic"}}')
+check "delete of a missing key succeeds" "$([[ $(field "$out" "a['ok']['supported']") == True ]]; echo $?)"
+out=$(call '{"cmd":"ai_delete_provider_key","args":{"provider":"gemini"}}')
+check "delete removes the key" "$([[ -z $(secret-tool lookup service ZizeduvodOZ account api_key_gemini) ]]; echo $?)"
+out=$(call '{"cmd":"ai_classify_tasks","args":{"provider":"gemini","text":"buy milk","segmentation":"atomize"}}')
+check "classify without a key ($out)" \
+  "$([[ $(field "$out" "a['error']") == 'Save a Gemini API key before using cloud classification.' ]]; echo $?)"
+
+# The key appears in no log line and no answer.
+log=$(find "$work" -name 'app*.log' | head -1)
+check "the log was written (${log:-none})" "$([[ -n $log ]]; echo $?)"
+check "no key in the log" "$(! grep -rqF "$gemini" "$work/data" "$work/config" "$work/stderr"; echo $?)"
+check "no key in an answer" "$(! grep -qF "$gemini" "$answers"; echo $?)"
+
+echo "provider keys: $failures failed"
+exit $((failures > 0))
