@@ -46,7 +46,10 @@ describe('search', () => {
     subject.notes = 'Milk';
     subject.tags = ['work'];
     expect([matchesSearch(subject, 'old'), matchesSearch(subject, 'new')]).toEqual([false, true]);
-    expect([matchesSearch(subject, 'milk'), matchesSearch(subject, 'plain')]).toEqual([true, false]);
+    expect([matchesSearch(subject, 'milk'), matchesSearch(subject, 'plain')]).toEqual([
+      true,
+      false,
+    ]);
     expect([matchesSearch(subject, '#wo'), matchesSearch(subject, '#ho')]).toEqual([true, false]);
   });
 });
