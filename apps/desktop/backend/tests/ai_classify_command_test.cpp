@@ -28,9 +28,9 @@ struct ClassifyCommand : ::testing::Test {
   }
   Result<json> classify(json args) { return fixture.call(table, "ai_classify_tasks", args); }
   static json args(std::string provider, std::string text, json segmentation = "atomize") {
-    return json{{"provider", provider},  {"text", text},    {"localModel", ""},
-                {"localBaseUrl", ""},    {"localRuntimeMode", ""},
-                {"segmentation", segmentation}, {"locale", "x\u0001"}, {"timeZone", ""}};
+    return json{{"provider", provider}, {"text", text},           {"localModel", ""},
+                {"localBaseUrl", ""},   {"localRuntimeMode", ""}, {"segmentation", segmentation},
+                {"locale", "x\u0001"},  {"timeZone", ""}};
   }
 
   CommandTable table;
@@ -74,9 +74,11 @@ TEST_F(ClassifyCommand, CloudAnswerCarriesTheTableModel) {
   ASSERT_TRUE(store->write("ZizeduvodOZ", "api_key_openai", kOpenAiKey));
   auto answer = classify(args("  OpenAI ", "buy milk"));
   ASSERT_TRUE(answer) << answer.error();
-  EXPECT_EQ(*answer,
-            json::parse(R"({"provider":"openai","label":"OpenAI","model":"gpt-5.4-mini","items":[)"
-                        R"({"title":"Buy milk","quadrant":2,"confidence":0.8,"reason":"An errand.","sourceId":1,"sourceText":"buy milk"}]})"));
+  EXPECT_EQ(
+      *answer,
+      json::parse(
+          R"({"provider":"openai","label":"OpenAI","model":"gpt-5.4-mini","items":[)"
+          R"({"title":"Buy milk","quadrant":2,"confidence":0.8,"reason":"An errand.","sourceId":1,"sourceText":"buy milk"}]})"));
   ASSERT_EQ(fake.requests().size(), 1u);
   EXPECT_NE(fake.requests()[0].body.find(R"("max_output_tokens":4000)"), std::string::npos);
 

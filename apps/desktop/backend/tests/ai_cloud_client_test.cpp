@@ -50,7 +50,8 @@ TEST_F(CloudClient, EachProviderGetsItsExactRequestAndAnswersItsText) {
       EXPECT_EQ(*text, R"({"items":[]})");
       const auto sent = fake.requests();
       ASSERT_EQ(sent.size(), before + 1);
-      const auto expected = cloud_classification_request(*provider_by_id(id), key, "the prompt", whole);
+      const auto expected =
+          cloud_classification_request(*provider_by_id(id), key, "the prompt", whole);
       EXPECT_EQ(sent.back().body, expected->body) << id;
       EXPECT_EQ("https://" + sent.back().headers.find("host")->second + sent.back().path,
                 expected->url);
@@ -100,8 +101,9 @@ TEST_F(CloudClient, StatusTextsAndAdvice) {
        "503 Service Unavailable). The provider's service is unavailable or failed. Try again "
        "in a few minutes."},
       {302, "302 Found). Try again in a moment."},
-      {299 + 300, "599 <unknown status code>). The provider's service is unavailable or failed. "
-                  "Try again in a few minutes."},
+      {299 + 300,
+       "599 <unknown status code>). The provider's service is unavailable or failed. "
+       "Try again in a few minutes."},
       {601, "601 <unknown status code>). Try again in a moment."},
   };
   for (const auto& [status, text] : cases) {

@@ -25,8 +25,8 @@ AiProvider row(std::string_view id) {
 
 // The exact bytes of each body, written out by hand: members in byte order, compact.
 std::string expected_body(std::string_view id, bool whole, std::string_view user) {
-  const auto system = prompt_text(whole ? PromptId::CAPTURE_SYSTEM_PROMPT
-                                        : PromptId::CANDIDATES_SYSTEM_PROMPT);
+  const auto system =
+      prompt_text(whole ? PromptId::CAPTURE_SYSTEM_PROMPT : PromptId::CANDIDATES_SYSTEM_PROMPT);
   const std::string tokens = whole ? "4000" : "1200";
   const std::string schema = (whole ? capture_output_schema() : candidates_output_schema()).dump();
   if (id == "gemini") {
@@ -80,7 +80,9 @@ TEST(CloudRequests, AddressAndHeadersPerProvider) {
        {{"content-type", "application/json"}, {"Authorization", "Bearer K"}}},
       {"anthropic",
        "https://api.anthropic.com/v1/messages",
-       {{"content-type", "application/json"}, {"x-api-key", "K"}, {"anthropic-version", "2023-06-01"}}},
+       {{"content-type", "application/json"},
+        {"x-api-key", "K"},
+        {"anthropic-version", "2023-06-01"}}},
       {"groq",
        "https://api.groq.com/openai/v1/chat/completions",
        {{"content-type", "application/json"}, {"Authorization", "Bearer K"}}},
@@ -106,16 +108,27 @@ TEST(CloudReplyText, ReadersFindTheAnswerWhereEachProviderPutsIt) {
   };
   const Case cases[] = {
       {gemini_candidate_text, R"({"candidates":[]})", std::nullopt},
-      {gemini_candidate_text, R"({"candidates":[{"content":{"parts":[{"text":" "},{"text":"\n"}]}}]})", std::nullopt},
-      {gemini_candidate_text, R"({"candidates":[{"content":{"parts":[{"text":"A"},{"x":1},{"text":7},{"text":"B"}]}}]})", "A\nB"},
-      {gemini_candidate_text, R"({"candidates":[{"content":{"parts":{"text":"A"}}}]})", std::nullopt},
-      {anthropic_content_text, R"({"content":[{"type":"thinking"},{"type":"text","text":" {\"items\":[]} "}]})", " {\"items\":[]} "},
+      {gemini_candidate_text,
+       R"({"candidates":[{"content":{"parts":[{"text":" "},{"text":"\n"}]}}]})", std::nullopt},
+      {gemini_candidate_text,
+       R"({"candidates":[{"content":{"parts":[{"text":"A"},{"x":1},{"text":7},{"text":"B"}]}}]})",
+       "A\nB"},
+      {gemini_candidate_text, R"({"candidates":[{"content":{"parts":{"text":"A"}}}]})",
+       std::nullopt},
+      {anthropic_content_text,
+       R"({"content":[{"type":"thinking"},{"type":"text","text":" {\"items\":[]} "}]})",
+       " {\"items\":[]} "},
       {anthropic_content_text, R"({"content":"text"})", std::nullopt},
       {openai_output_text, R"({"output_text":""})", ""},
-      {openai_output_text, R"({"output_text":5,"output":[{"content":[{"type":"output_text","text":"a"},{"type":"refusal","text":"no"},{"type":"output_text","text":""}]},{"content":"x"},{"content":[{"type":"output_text","text":"b"}]}]})", "a\n\nb"},
-      {openai_output_text, R"({"output":[{"content":[{"type":"Output_text","text":"a"}]}]})", std::nullopt},
+      {openai_output_text,
+       R"({"output_text":5,"output":[{"content":[{"type":"output_text","text":"a"},{"type":"refusal","text":"no"},{"type":"output_text","text":""}]},{"content":"x"},{"content":[{"type":"output_text","text":"b"}]}]})",
+       "a\n\nb"},
+      {openai_output_text, R"({"output":[{"content":[{"type":"Output_text","text":"a"}]}]})",
+       std::nullopt},
       {openai_output_text, R"({"output":{}})", std::nullopt},
-      {chat_completion_text, R"({"choices":[{"message":{"content":"  ","reasoning_content":"  {\"items\":[]}\n"}}]})", "{\"items\":[]}"},
+      {chat_completion_text,
+       R"({"choices":[{"message":{"content":"  ","reasoning_content":"  {\"items\":[]}\n"}}]})",
+       "{\"items\":[]}"},
       {chat_completion_text, R"({"choices":[{"message":{"content":" x "}}]})", "x"},
       {chat_completion_text, R"({"choices":[{"message":{"content":null}}]})", std::nullopt},
       {chat_completion_text, R"({"choices":[]})", std::nullopt},

@@ -47,7 +47,8 @@ json google_error(int code, const std::string& status, const std::string& messag
 }
 
 json openai_error(const std::string& message, const std::string& type, const json& code) {
-  return json{{"error", {{"code", code}, {"message", message}, {"param", nullptr}, {"type", type}}}};
+  return json{
+      {"error", {{"code", code}, {"message", message}, {"param", nullptr}, {"type", type}}}};
 }
 
 json anthropic_error(const std::string& type, const std::string& message) {
@@ -65,10 +66,10 @@ CloudProviderFake::CloudProviderFake()
       {"groq", "/openai/v1/chat/completions"},
   };
   for (const auto& [provider, pattern] : routes) {
-    server_.server.Post(pattern, [this, provider](const httplib::Request& req,
-                                                  httplib::Response& res) {
-      handle(provider, req, res);
-    });
+    server_.server.Post(pattern,
+                        [this, provider](const httplib::Request& req, httplib::Response& res) {
+                          handle(provider, req, res);
+                        });
   }
   server_.server.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
     ++hits_;
@@ -115,13 +116,13 @@ void CloudProviderFake::handle(const std::string& provider, const httplib::Reque
   const std::string key = keys.contains(provider) ? keys.at(provider) : "";
   if (provider == "gemini") {
     if (req.get_header_value("x-goog-api-key") != key) {
-      return send_json(res, 400,
-                       google_error(400, "INVALID_ARGUMENT",
-                                    "API key not valid. Please pass a valid API key.",
-                                    "API_KEY_INVALID"));
+      return send_json(
+          res, 400,
+          google_error(400, "INVALID_ARGUMENT", "API key not valid. Please pass a valid API key.",
+                       "API_KEY_INVALID"));
     }
-    std::string unknown = unknown_member(body, {"contents", "generationConfig",
-                                                "system_instruction", "systemInstruction"});
+    std::string unknown = unknown_member(
+        body, {"contents", "generationConfig", "system_instruction", "systemInstruction"});
     if (unknown.empty() && body.contains("generationConfig")) {
       unknown = unknown_member(body["generationConfig"],
                                {"maxOutputTokens", "responseJsonSchema", "responseMimeType",
@@ -136,16 +137,17 @@ void CloudProviderFake::handle(const std::string& provider, const httplib::Reque
     return send_json(
         res, 200,
         json{{"candidates",
-              json::array({json{{"content", {{"parts", json::array({json{{"text", answer_text}}})},
-                                             {"role", "model"}}},
-                                {"finishReason", "STOP"}}})},
+              json::array({json{
+                  {"content",
+                   {{"parts", json::array({json{{"text", answer_text}}})}, {"role", "model"}}},
+                  {"finishReason", "STOP"}}})},
              {"modelVersion", "gemini-3.5-flash-001"}});
   }
   if (provider == "openai" || provider == "groq") {
     if (req.get_header_value("Authorization") != "Bearer " + key) {
-      return send_json(res, 401,
-                       openai_error("Incorrect API key provided.", "invalid_request_error",
-                                    "invalid_api_key"));
+      return send_json(
+          res, 401,
+          openai_error("Incorrect API key provided.", "invalid_request_error", "invalid_api_key"));
     }
     const std::set<std::string> known =
         provider == "openai"
@@ -163,34 +165,36 @@ void CloudProviderFake::handle(const std::string& provider, const httplib::Reque
           json{{"id", "resp_1"},
                {"model", "gpt-5.4-mini-2026-01-01"},
                {"object", "response"},
-               {"output", json::array({json{{"content", json::array({json{{"annotations", json::array()},
-                                                                           {"text", answer_text},
-                                                                           {"type", "output_text"}}})},
-                                            {"role", "assistant"},
-                                            {"type", "message"}}})}});
+               {"output",
+                json::array({json{{"content", json::array({json{{"annotations", json::array()},
+                                                                {"text", answer_text},
+                                                                {"type", "output_text"}}})},
+                                  {"role", "assistant"},
+                                  {"type", "message"}}})}});
     }
-    return send_json(res, 200,
-                     json{{"choices", json::array({json{{"finish_reason", "stop"},
-                                                        {"index", 0},
-                                                        {"message", {{"content", answer_text},
-                                                                     {"role", "assistant"}}}}})},
-                          {"model", "llama-3.1-8b-instant"},
-                          {"object", "chat.completion"}});
+    return send_json(
+        res, 200,
+        json{{"choices",
+              json::array({json{{"finish_reason", "stop"},
+                                {"index", 0},
+                                {"message", {{"content", answer_text}, {"role", "assistant"}}}}})},
+             {"model", "llama-3.1-8b-instant"},
+             {"object", "chat.completion"}});
   }
   // Anthropic.
   if (req.get_header_value("anthropic-version").empty()) {
-    return send_json(res, 400,
-                     anthropic_error("invalid_request_error",
-                                     "anthropic-version: header is required"));
+    return send_json(
+        res, 400,
+        anthropic_error("invalid_request_error", "anthropic-version: header is required"));
   }
   if (req.get_header_value("x-api-key") != key) {
     return send_json(res, 401, anthropic_error("authentication_error", "invalid x-api-key"));
   }
   if (const auto unknown = unknown_member(body, {"max_tokens", "messages", "model", "system"});
       body.is_discarded() || !unknown.empty()) {
-    return send_json(res, 400,
-                     anthropic_error("invalid_request_error",
-                                     unknown + ": Extra inputs are not permitted"));
+    return send_json(
+        res, 400,
+        anthropic_error("invalid_request_error", unknown + ": Extra inputs are not permitted"));
   }
   send_json(res, 200,
             json{{"content", json::array({json{{"text", answer_text}, {"type", "text"}}})},

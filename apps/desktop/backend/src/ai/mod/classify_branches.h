@@ -33,8 +33,7 @@ struct BranchAnswer {
 // The Local AI branch: settings from the three local arguments, the runtime, one request
 // with the user prompt that `whole_capture` chose.
 Result<BranchAnswer> classify_with_local_branch(AppContext& app, const ClassifyArgs& args,
-                                                std::string_view user_prompt,
-                                                bool whole_capture);
+                                                std::string_view user_prompt, bool whole_capture);
 
 // The hosted branch: the prepared capture (never the prompt), `locale` and `time_zone`.
 Result<BranchAnswer> classify_with_hosted_branch(AppContext& app, const ClassifyArgs& args,

@@ -12,8 +12,7 @@
 namespace qm::ai {
 
 Result<BranchAnswer> classify_with_cloud_branch(platform::CredentialStore& store,
-                                                const AiProvider& row,
-                                                std::string_view user_prompt,
+                                                const AiProvider& row, std::string_view user_prompt,
                                                 bool whole_capture,
                                                 std::chrono::milliseconds limit) {
   auto key = read_provider_key(store, row.id, row.label);
@@ -42,11 +41,11 @@ Result<ClassificationResult> classify_tasks(AppContext& app, const ClassifyArgs&
   } else if (row->id == "local") {
     answer = classify_with_local_branch(app, args, user_prompt, whole_capture);
   } else if (!app.services.credentials) {
-    answer = fail("read " + std::string(row->label) +
-                  " provider key: no credential store is available");
+    answer =
+        fail("read " + std::string(row->label) + " provider key: no credential store is available");
   } else {
-    answer = classify_with_cloud_branch(*app.services.credentials, *row, user_prompt,
-                                        whole_capture, kCloudRequestLimit);
+    answer = classify_with_cloud_branch(*app.services.credentials, *row, user_prompt, whole_capture,
+                                        kCloudRequestLimit);
   }
   if (!answer) return fail(answer.error());
 

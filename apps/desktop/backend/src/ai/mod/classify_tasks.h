@@ -17,8 +17,7 @@ Result<ClassificationResult> classify_tasks(AppContext& app, const ClassifyArgs&
 
 // The cloud branch alone, with its store and whole-request limit given (tests).
 Result<BranchAnswer> classify_with_cloud_branch(platform::CredentialStore& store,
-                                                const AiProvider& row,
-                                                std::string_view user_prompt,
+                                                const AiProvider& row, std::string_view user_prompt,
                                                 bool whole_capture,
                                                 std::chrono::milliseconds limit);
 

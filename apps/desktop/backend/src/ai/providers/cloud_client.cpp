@@ -18,8 +18,7 @@ std::optional<std::string> answer_text(std::string_view id, const nlohmann::json
 
 }  // namespace
 
-Result<std::string> classify_with_cloud_provider(std::string_view key,
-                                                 std::string_view user_prompt,
+Result<std::string> classify_with_cloud_provider(std::string_view key, std::string_view user_prompt,
                                                  const AiProvider& row, bool whole_capture,
                                                  std::chrono::milliseconds limit) {
   auto built = cloud_classification_request(row, key, user_prompt, whole_capture);

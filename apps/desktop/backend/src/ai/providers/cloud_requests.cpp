@@ -24,8 +24,7 @@ json gemini_body(const CloudClassificationPrompt& prompt, std::string_view user_
                                 {"responseJsonSchema", prompt.output_schema},
                                 {"responseMimeType", "application/json"},
                                 {"temperature", kTemperature}}},
-      {"system_instruction",
-       json{{"parts", json::array({json{{"text", prompt.system_prompt}}})}}}};
+      {"system_instruction", json{{"parts", json::array({json{{"text", prompt.system_prompt}}})}}}};
 }
 
 json openai_body(const CloudClassificationPrompt& prompt, std::string_view user_prompt,

@@ -22,7 +22,6 @@ struct CloudRequest {
 // `whole_capture` selects; a row that is not a cloud provider: "Choose a supported AI
 // provider.". The key goes into a header only.
 Result<CloudRequest> cloud_classification_request(const AiProvider& row, std::string_view key,
-                                                  std::string_view user_prompt,
-                                                  bool whole_capture);
+                                                  std::string_view user_prompt, bool whole_capture);
 
 }  // namespace qm::ai
