@@ -41,8 +41,23 @@ function licenceText(dir: string): string {
   return file ? readFileSync(path.join(dir, file), 'utf8').trim() : '';
 }
 
+// Native libraries built into the back end from the pinned whisper.rn package's sources;
+// their licence texts live beside the build files.
+const NATIVE_LIBRARIES = [
+  { name: 'whisper.cpp', version: '1.9.3', license: 'MIT', file: 'whisper.cpp.txt' },
+  { name: 'ggml', version: '(with whisper.cpp 1.9.3)', license: 'MIT', file: 'ggml.txt' },
+];
+
+function nativeSections(pageDir: string): { name: string; text: string }[] {
+  const licences = path.resolve(pageDir, '../backend/third_party/whisper/licenses');
+  return NATIVE_LIBRARIES.map((lib) => {
+    const text = readFileSync(path.join(licences, lib.file), 'utf8').trim();
+    return { name: lib.name, text: `${lib.name} ${lib.version}\nLicense: ${lib.license}\n\n${text}` };
+  });
+}
+
 // The licences of every third-party package the page ships, from its production
-// dependencies (our own workspace packages excluded).
+// dependencies (our own workspace packages excluded), and of the back end's native libraries.
 export function collectNotices(pageDir: string): string {
   const root = readPackage(pageDir);
   const seen = new Map<string, PackageInfo>();
@@ -59,11 +74,16 @@ export function collectNotices(pageDir: string): string {
   }
   const sections = [...seen.values()]
     .filter((info) => !info.name.startsWith('@quillmark/'))
-    .sort((a, b) => a.name.localeCompare(b.name))
     .map((info) => {
       const text = licenceText(info.dir);
-      return `${info.name} ${info.version}\nLicense: ${info.license}${text ? `\n\n${text}` : ''}`;
-    });
+      return {
+        name: info.name,
+        text: `${info.name} ${info.version}\nLicense: ${info.license}${text ? `\n\n${text}` : ''}`,
+      };
+    })
+    .concat(nativeSections(pageDir))
+    .sort((a, b) => a.name.localeCompare(b.name))
+    .map((section) => section.text);
   return sections.join('\n\n' + '-'.repeat(72) + '\n\n') + '\n';
 }
 
