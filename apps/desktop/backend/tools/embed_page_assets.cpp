@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string plain = read_file(files[i]);
     const std::string packed = compress(plain);
-    const std::string key = "/" + fs::relative(files[i], dist).generic_string();
+    std::string key = "/";
+    key += fs::relative(files[i], dist).generic_string();
     if (files[i].extension() == ".js") hashes.push_back(sha256_source(plain));
     out << "constexpr unsigned char kAsset" << i << "[] = {";
     for (std::size_t b = 0; b < packed.size(); ++b) {

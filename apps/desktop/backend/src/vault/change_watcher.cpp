@@ -123,7 +123,10 @@ struct ChangeWatcher::State {
     }
     if (folder == folders.end()) return;
     std::string path = folder->second;
-    if (event.len > 0 && event.name[0] != '\0') path += "/" + std::string(event.name);
+    if (event.len > 0 && event.name[0] != '\0') {
+      path += '/';
+      path += event.name;
+    }
     if (event.mask & IN_ISDIR) {
       if (event.mask & IN_MOVED_FROM) forget_tree(path);
       if (event.mask & (IN_CREATE | IN_MOVED_TO)) watch_tree(path, true, false);

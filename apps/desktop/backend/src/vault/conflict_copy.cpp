@@ -24,9 +24,17 @@ fs::path conflict_copy_name(const fs::path& file, std::uint64_t ms, std::size_t 
   if (!extension.empty()) extension.erase(0, 1);
   if (stem.empty() || !utf8::is_valid(stem)) stem = "task";
   if (extension.empty() || !utf8::is_valid(extension)) extension = "md";
-  std::string copy = stem + ".conflict-" + std::to_string(ms);
-  if (n > 0) copy += "-" + std::to_string(n + 1);
-  copy += "." + extension;
+  // Appended piece by piece: a temporary string put in front of another trips GCC 12's
+  // overlap check (-Wrestrict) although nothing overlaps.
+  std::string copy = std::move(stem);
+  copy += ".conflict-";
+  copy += std::to_string(ms);
+  if (n > 0) {
+    copy += '-';
+    copy += std::to_string(n + 1);
+  }
+  copy += '.';
+  copy += extension;
   return file.parent_path() / copy;
 }
 

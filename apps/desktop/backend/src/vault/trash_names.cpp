@@ -17,9 +17,14 @@ std::string trash_stem(const std::filesystem::path& file) {
 
 std::string trash_file_name(std::string_view stem, std::int64_t seconds, std::uint64_t attempt) {
   std::string name(stem);
-  name += "--deleted-" + std::to_string(seconds < 0 ? 0 : seconds);
-  if (attempt > 1) name += "-" + std::to_string(attempt);
-  return name + ".md";
+  name += "--deleted-";
+  name += std::to_string(seconds < 0 ? 0 : seconds);
+  if (attempt > 1) {
+    name += '-';
+    name += std::to_string(attempt);
+  }
+  name += ".md";
+  return name;
 }
 
 std::int64_t trash_seconds_now() {
