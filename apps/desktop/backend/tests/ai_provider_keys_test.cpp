@@ -39,7 +39,8 @@ TEST(ProviderKeyRules, CheckOrderIsEmptyThenLengthThenPrefix) {
       {"none", kGeminiKey, "Choose a supported AI provider."},
       {"Gemini", kGeminiKey, "Choose a supported AI provider."},
       // 29 scalar values (one outside the BMP, four bytes): too short for the back end.
-      {"gemini", "AIza" + std::string(24, 'x') + "\U0001F600", "Gemini keys should be at least 30 characters."},
+      {"gemini", "AIza" + std::string(24, 'x') + "\U0001F600",
+       "Gemini keys should be at least 30 characters."},
   };
   for (const auto& c : cases) {
     const auto checked = check_provider_key(c.id, c.key);
@@ -67,12 +68,13 @@ TEST(ProviderKeys, SaveTrimsStoresUnderTheProviderAccountAndAnswersMasked) {
   ASSERT_TRUE(state) << state.error();
   EXPECT_EQ(store.entry("ZizeduvodOZ", "api_key_gemini"), kGeminiKey);
   const auto json = to_json(*state);
-  EXPECT_EQ(json.dump(),
-            R"({"supported":true,"message":"Provider keys are stored in the operating system credential store.","providers":[)"
-            R"({"id":"gemini","label":"Gemini","hasKey":true,"masked":"AIza...gggg"},)"
-            R"({"id":"openai","label":"OpenAI","hasKey":false,"masked":""},)"
-            R"({"id":"anthropic","label":"Anthropic","hasKey":false,"masked":""},)"
-            R"({"id":"groq","label":"Groq","hasKey":false,"masked":""}]})");
+  EXPECT_EQ(
+      json.dump(),
+      R"({"supported":true,"message":"Provider keys are stored in the operating system credential store.","providers":[)"
+      R"({"id":"gemini","label":"Gemini","hasKey":true,"masked":"AIza...gggg"},)"
+      R"({"id":"openai","label":"OpenAI","hasKey":false,"masked":""},)"
+      R"({"id":"anthropic","label":"Anthropic","hasKey":false,"masked":""},)"
+      R"({"id":"groq","label":"Groq","hasKey":false,"masked":""}]})");
   EXPECT_EQ(json.dump().find(kGeminiKey), std::string::npos);
 }
 

@@ -46,8 +46,7 @@ Result<ProviderKeyState> save_provider_key(platform::CredentialStore& store,
   if (auto checked = check_provider_key(*id, trimmed); !checked) return fail(checked.error());
   const auto entry = provider_key_entry(*id);
   if (auto written = store.write(entry.service, entry.account, trimmed); !written) {
-    return fail("save " + std::string(provider_label(*id)) + " provider key: " +
-                written.error());
+    return fail("save " + std::string(provider_label(*id)) + " provider key: " + written.error());
   }
   return provider_key_state(store);
 }
@@ -58,8 +57,7 @@ Result<ProviderKeyState> delete_provider_key(platform::CredentialStore& store,
   if (!id) return fail(id.error());
   const auto entry = provider_key_entry(*id);
   if (auto removed = store.remove(entry.service, entry.account); !removed) {
-    return fail("delete " + std::string(provider_label(*id)) + " provider key: " +
-                removed.error());
+    return fail("delete " + std::string(provider_label(*id)) + " provider key: " + removed.error());
   }
   return provider_key_state(store);
 }

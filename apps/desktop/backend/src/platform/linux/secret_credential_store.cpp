@@ -98,8 +98,8 @@ Status SecretCredentialStore::remove(std::string_view service, std::string_view 
   const std::string account_text(account);
   GError* error = nullptr;
   // FALSE without an error means nothing matched, which is no failure.
-  secret_password_clear_sync(&kSchema, nullptr, &error, "service", service_text.c_str(),
-                             "account", account_text.c_str(), nullptr);
+  secret_password_clear_sync(&kSchema, nullptr, &error, "service", service_text.c_str(), "account",
+                             account_text.c_str(), nullptr);
   if (error) return fail(describe(error));
   return ok();
 }
