@@ -41,8 +41,13 @@ class FixedSaveDialog : public qm::platform::SaveDialog {
   std::string path_;
 };
 
-std::string answer_line(const qm::Result<json>& answer) {
-  json line = answer ? json{{"ok", *answer}} : json{{"error", answer.error()}};
+std::string answer_line(const qm::Result<qm::CommandValue>& answer) {
+  qm::CommandValue line;
+  if (answer) {
+    line["ok"] = *answer;
+  } else {
+    line["error"] = answer.error();
+  }
   return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

@@ -29,12 +29,12 @@ Result<platform::CredentialStore*> credential_store(AppContext& app) {
   return app.services.credentials.get();
 }
 
-Result<json> key_state_answer(const Result<ai::ProviderKeyState>& state) {
+Result<CommandValue> key_state_answer(const Result<ai::ProviderKeyState>& state) {
   if (!state) return fail(state.error());
-  return json(ai::to_json(*state));
+  return CommandValue(ai::to_json(*state));
 }
 
-Result<json> classify(AppContext& app, const Args& args) {
+Result<CommandValue> classify(AppContext& app, const Args& args) {
   const ai::ClassifyArgs request{args.text("provider"),
                                  args.text("text"),
                                  args.optional_text("localModel"),
@@ -45,22 +45,22 @@ Result<json> classify(AppContext& app, const Args& args) {
                                  args.optional_text("timeZone")};
   auto result = ai::classify_tasks(app, request);
   if (!result) return fail(result.error());
-  return json(ai::to_json(*result));
+  return CommandValue(ai::to_json(*result));
 }
 
-Result<json> save_key(AppContext& app, const Args& args) {
+Result<CommandValue> save_key(AppContext& app, const Args& args) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
   return key_state_answer(ai::save_provider_key(**store, args.text("provider"), args.text("key")));
 }
 
-Result<json> delete_key(AppContext& app, const Args& args) {
+Result<CommandValue> delete_key(AppContext& app, const Args& args) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
   return key_state_answer(ai::delete_provider_key(**store, args.text("provider")));
 }
 
-Result<json> key_state(AppContext& app, const Args&) {
+Result<CommandValue> key_state(AppContext& app, const Args&) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
   return key_state_answer(ai::provider_key_state(**store));

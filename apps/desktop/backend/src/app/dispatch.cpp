@@ -13,7 +13,7 @@ namespace {
 
 // Reads the arguments and runs the body; a thrown exception is logged as a panic
 // and answered as an error, so no call is ever left without an answer.
-Result<nlohmann::json> run_body(AppContext& app, const Command& command,
+Result<CommandValue> run_body(AppContext& app, const Command& command,
                                 const nlohmann::json& raw) {
   try {
     auto args = read_args(command.name, command.args, raw);
@@ -44,7 +44,7 @@ bool dispatch_command(AppContext& app, const CommandTable& table, std::string_vi
   }
   auto shared_reply = std::make_shared<Reply>(std::move(reply));
   app.runtime->spawn([&app, command, args, shared_reply] {
-    auto answer = std::make_shared<Result<nlohmann::json>>(run_body(app, *command, args));
+    auto answer = std::make_shared<Result<CommandValue>>(run_body(app, *command, args));
     app.post_to_ui([shared_reply, answer] { (*shared_reply)(std::move(*answer)); });
   });
   return true;

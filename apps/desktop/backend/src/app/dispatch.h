@@ -11,7 +11,7 @@
 namespace qm {
 
 // Receives the answer of one call, always on the UI thread.
-using Reply = std::function<void(Result<nlohmann::json>)>;
+using Reply = std::function<void(Result<CommandValue>)>;
 
 // Runs a command by name. Answers false (and never calls `reply`) for an unknown name;
 // the caller then rejects the call with not_found_text. UI commands answer before it

@@ -26,14 +26,14 @@ void add_log_commands(CommandTable& table) {
   table.add({"app_log_renderer_error",
              RunsOn::Task,
              {{"report", ArgKind::Text}},
-             [](AppContext&, const Args& args) -> Result<nlohmann::json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                log_renderer_error(args.text("report"));
                return nullptr;
              }});
   table.add({"app_open_log_folder",
              RunsOn::Task,
              {},
-             [](AppContext& app, const Args&) -> Result<nlohmann::json> {
+             [](AppContext& app, const Args&) -> Result<CommandValue> {
                if (auto opened = open_log_folder(app); !opened) return fail(opened.error());
                return nullptr;
              }});

@@ -7,7 +7,7 @@ void add_notification_commands(CommandTable& table) {
   table.add({"app_show_notification",
              RunsOn::Task,
              {{"title", ArgKind::Text}, {"body", ArgKind::Text}},
-             [](AppContext& app, const Args& args) -> Result<nlohmann::json> {
+             [](AppContext& app, const Args& args) -> Result<CommandValue> {
                if (!app.services.notifier) {
                  return fail("show reminder notification: no notification service");
                }

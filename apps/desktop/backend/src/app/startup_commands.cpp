@@ -7,21 +7,21 @@ void add_startup_commands(CommandTable& table) {
   table.add({"app_startup_state",
              RunsOn::Task,
              {},
-             [](AppContext&, const Args&) -> Result<nlohmann::json> {
+             [](AppContext&, const Args&) -> Result<CommandValue> {
                auto state = launch_at_login_state();
                if (!state) return fail(state.error());
-               return nlohmann::json(to_json(*state));
+               return CommandValue(to_json(*state));
              }});
   table.add({"app_set_startup_enabled",
              RunsOn::Task,
              {{"enabled", ArgKind::Boolean}},
-             [](AppContext&, const Args& args) -> Result<nlohmann::json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                if (auto set = set_launch_at_login(args.boolean("enabled")); !set) {
                  return fail(set.error());
                }
                auto state = launch_at_login_state();
                if (!state) return fail(state.error());
-               return nlohmann::json(to_json(*state));
+               return CommandValue(to_json(*state));
              }});
 }
 

@@ -14,14 +14,14 @@ Result<std::shared_ptr<platform::MainWindow>> calling_window(AppContext& app) {
   return app.services.main_window;
 }
 
-Result<json> minimize(AppContext& app, const Args&) {
+Result<CommandValue> minimize(AppContext& app, const Args&) {
   auto window = calling_window(app);
   if (!window) return fail(window.error());
   if (auto done = (*window)->minimize(); !done) return fail(done.error());
   return nullptr;
 }
 
-Result<json> toggle_maximize(AppContext& app, const Args&) {
+Result<CommandValue> toggle_maximize(AppContext& app, const Args&) {
   auto window = calling_window(app);
   if (!window) return fail(window.error());
   auto maximized = (*window)->is_maximized();
@@ -30,7 +30,7 @@ Result<json> toggle_maximize(AppContext& app, const Args&) {
   return !*maximized;
 }
 
-Result<json> window_maximized(AppContext& app, const Args&) {
+Result<CommandValue> window_maximized(AppContext& app, const Args&) {
   auto window = calling_window(app);
   if (!window) return fail(window.error());
   auto maximized = (*window)->is_maximized();
@@ -38,23 +38,23 @@ Result<json> window_maximized(AppContext& app, const Args&) {
   return *maximized;
 }
 
-Result<json> start_drag(AppContext& app, const Args&) {
+Result<CommandValue> start_drag(AppContext& app, const Args&) {
   auto window = calling_window(app);
   if (!window) return fail(window.error());
   if (auto done = (*window)->start_drag(); !done) return fail(done.error());
   return nullptr;
 }
 
-Result<json> close_window(AppContext& app, const Args&) {
+Result<CommandValue> close_window(AppContext& app, const Args&) {
   if (auto hidden = put_main_window_away(app); !hidden) return fail(hidden.error());
   return nullptr;
 }
 
-Result<json> window_visible(AppContext& app, const Args&) {
+Result<CommandValue> window_visible(AppContext& app, const Args&) {
   return app.services.main_window && app.services.main_window->is_visible();
 }
 
-Result<json> quit(AppContext& app, const Args&) {
+Result<CommandValue> quit(AppContext& app, const Args&) {
   save_main_window_state(app);
   if (app.exit_app) app.exit_app(0);
   return nullptr;
@@ -73,7 +73,7 @@ void add_window_commands(CommandTable& table) {
   table.add({"app_set_window_opacity",
              RunsOn::Ui,
              {{"opacity", ArgKind::Number}},
-             [](AppContext&, const Args&) -> Result<json> { return nullptr; }});
+             [](AppContext&, const Args&) -> Result<CommandValue> { return nullptr; }});
   table.add({"app_quit", RunsOn::Ui, {}, quit});
 }
 

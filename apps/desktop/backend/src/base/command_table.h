@@ -17,7 +17,10 @@ struct AppContext;
 
 enum class RunsOn { Ui, Task };
 
-using CommandBody = std::function<Result<nlohmann::json>(AppContext&, const Args&)>;
+// A command's answer keeps the key order its body gave (records keep their declared order).
+using CommandValue = nlohmann::ordered_json;
+
+using CommandBody = std::function<Result<CommandValue>(AppContext&, const Args&)>;
 
 struct Command {
   std::string name;

@@ -16,7 +16,7 @@ namespace qm::platform {
 struct ShellHandlers {
   // A command call from the page; `reply` is called once, on the UI thread.
   std::function<void(std::string_view name, const nlohmann::json& args,
-                     std::function<void(Result<nlohmann::json>)> reply)>
+                     std::function<void(Result<nlohmann::ordered_json>)> reply)>
       on_command;
   // A close request of the main window (the window stays open unless the handler hides it).
   std::function<void()> on_close_request;

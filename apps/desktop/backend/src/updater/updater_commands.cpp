@@ -38,7 +38,7 @@ json check_result(bool configured, const FoundUpdate* update) {
           {"notes", update ? update->notes : ""}};
 }
 
-Result<json> check(AppContext&, const Args&) {
+Result<CommandValue> check(AppContext&, const Args&) {
   const auto setup = updater::updater_setup();
   if (!updater::updates_set_up(setup)) return check_result(false, nullptr);
   MinisignPublicKey key;
@@ -47,7 +47,7 @@ Result<json> check(AppContext&, const Args&) {
   return check_result(true, *found ? &**found : nullptr);
 }
 
-Result<json> install(AppContext&, const Args&) {
+Result<CommandValue> install(AppContext&, const Args&) {
   const auto setup = updater::updater_setup();
   if (!updater::updates_set_up(setup)) return fail("Updates are not set up in this build.");
   MinisignPublicKey key;

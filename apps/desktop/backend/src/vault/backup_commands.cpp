@@ -34,7 +34,7 @@ void add_vault_backup_commands(CommandTable& table) {
       {"vault_backup",
        RunsOn::Task,
        {root, title, filter, default_name},
-       [](AppContext& app, const Args& args) -> Result<json> {
+       [](AppContext& app, const Args& args) -> Result<CommandValue> {
          auto folder = resolve_vault_root(args.text("rootPath"));
          if (!folder) return fail(folder.error());
          auto chosen = choose_save_path(app, args, "zip");
@@ -47,7 +47,7 @@ void add_vault_backup_commands(CommandTable& table) {
   table.add({"vault_auto_backup",
              RunsOn::Task,
              {root, {"today", ArgKind::Text}},
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto backups = backups_dir();
                if (!backups) return fail(backups.error());
                auto folder = resolve_vault_root(args.text("rootPath"));
@@ -61,7 +61,7 @@ void add_vault_backup_commands(CommandTable& table) {
   table.add({"vault_open_auto_backup_folder",
              RunsOn::Task,
              {root},
-             [](AppContext& app, const Args& args) -> Result<json> {
+             [](AppContext& app, const Args& args) -> Result<CommandValue> {
                auto backups = backups_dir();
                if (!backups) return fail(backups.error());
                auto folder = resolve_vault_root(args.text("rootPath"));
@@ -73,7 +73,7 @@ void add_vault_backup_commands(CommandTable& table) {
   table.add({"export_write_file",
              RunsOn::Task,
              {{"format", ArgKind::Text}, {"content", ArgKind::Text}, title, filter, default_name},
-             [](AppContext& app, const Args& args) -> Result<json> {
+             [](AppContext& app, const Args& args) -> Result<CommandValue> {
                const std::string format = args.text("format");
                if (format != "csv" && format != "json")
                  return fail(std::string(kExportFormatsText));

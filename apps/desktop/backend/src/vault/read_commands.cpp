@@ -18,7 +18,7 @@ const std::vector<ArgSpec> kRootArg = {{"rootPath", ArgKind::Text}};
 
 void add_vault_read_commands(CommandTable& table) {
   table.add(
-      {"vault_ensure", RunsOn::Task, kRootArg, [](AppContext&, const Args& args) -> Result<json> {
+      {"vault_ensure", RunsOn::Task, kRootArg, [](AppContext&, const Args& args) -> Result<CommandValue> {
          auto root = resolve_vault_root(args.text("rootPath"));
          if (!root) return fail(root.error());
          auto existed = ensure_vault_layout(*root);
@@ -26,7 +26,7 @@ void add_vault_read_commands(CommandTable& table) {
          return json(*existed);
        }});
   table.add({"vault_read_markdown_files", RunsOn::Task, kRootArg,
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                auto list = read_task_files(*root);
@@ -34,7 +34,7 @@ void add_vault_read_commands(CommandTable& table) {
                return to_json(*list);
              }});
   table.add({"vault_list_conflict_copies", RunsOn::Task, kRootArg,
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                auto list = list_conflict_copies(*root);
@@ -42,7 +42,7 @@ void add_vault_read_commands(CommandTable& table) {
                return to_json(*list);
              }});
   table.add({"vault_read_matrices", RunsOn::Task, kRootArg,
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                auto text = read_matrices_file(*root);

@@ -10,7 +10,7 @@ namespace qm {
 using nlohmann::json;
 
 void add_vault_root_commands(CommandTable& table) {
-  table.add({"vault_default_root", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<json> {
+  table.add({"vault_default_root", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<CommandValue> {
                auto root = default_vault_root();
                if (!root) return fail(root.error());
                return json(root->string());
@@ -18,7 +18,7 @@ void add_vault_root_commands(CommandTable& table) {
   table.add({"vault_choose_root",
              RunsOn::Task,
              {{"title", ArgKind::Text}, {"startAt", ArgKind::OptionalText}},
-             [](AppContext& app, const Args& args) -> Result<json> {
+             [](AppContext& app, const Args& args) -> Result<CommandValue> {
                auto chosen = choose_vault_root(*app.services.folder_picker, args.text("title"),
                                                args.optional_text("startAt"));
                if (!chosen) return fail(chosen.error());
@@ -28,7 +28,7 @@ void add_vault_root_commands(CommandTable& table) {
   table.add({"vault_adopt_roots",
              RunsOn::Task,
              {{"paths", ArgKind::TextList}},
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto adopted = granted_roots().adopt(args.texts("paths"));
                if (!adopted) return fail(adopted.error());
                return json(*adopted);

@@ -16,14 +16,14 @@ using RootBody =
 
 // Every command here checks its root first and works on the granted folder.
 CommandBody on_granted_root(RootBody body) {
-  return [body = std::move(body)](AppContext& app, const Args& args) -> Result<json> {
+  return [body = std::move(body)](AppContext& app, const Args& args) -> Result<CommandValue> {
     auto root = resolve_vault_root(args.text("rootPath"));
     if (!root) return fail(root.error());
     return body(app, *root, args);
   };
 }
 
-Result<json> answer(const Status& status) {
+Result<CommandValue> answer(const Status& status) {
   if (!status) return fail(status.error());
   return nullptr;
 }
@@ -42,7 +42,7 @@ void add_vault_trash_commands(CommandTable& table) {
   table.add({"vault_list_trash",
              RunsOn::Task,
              {root},
-             on_granted_root([](AppContext&, const auto& folder, const Args&) -> Result<json> {
+             on_granted_root([](AppContext&, const auto& folder, const Args&) -> Result<CommandValue> {
                auto entries = list_trash(folder);
                if (!entries) return fail(entries.error());
                json list = json::array();

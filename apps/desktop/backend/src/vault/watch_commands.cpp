@@ -12,7 +12,7 @@ void add_vault_watch_commands(CommandTable& table) {
   table.add({"vault_watch",
              RunsOn::Task,
              {{"rootPath", ArgKind::Text}},
-             [](AppContext& app, const Args& args) -> Result<json> {
+             [](AppContext& app, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                AppContext* context = &app;  // one per process, outlives every watcher

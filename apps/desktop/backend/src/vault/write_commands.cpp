@@ -17,7 +17,7 @@ void add_vault_write_commands(CommandTable& table) {
               {"content", ArgKind::Text},
               {"previousPath", ArgKind::OptionalText},
               {"expectedContentHash", ArgKind::OptionalText}},
-             [](AppContext&, const Args& args) -> Result<json> {
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                const std::string relative = args.text("relativePath");

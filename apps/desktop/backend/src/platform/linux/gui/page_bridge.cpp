@@ -15,8 +15,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string dump(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+template <class Json>
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // Answers one message exactly once, with JSON text or an error text.
@@ -32,7 +33,7 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void answer(const Result<json>& result) {
+  void answer(const Result<nlohmann::ordered_json>& result) {
     if (result) {
       const std::string text = dump(*result);
       GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
