@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "platform/app_context.h"
 #include "voice/mic_samples.h"
+#include "voice/speech_model.h"
 #include "voice/speech_model_store.h"
 #include "voice/voice_cpu.h"
 #include "voice/voice_state.h"
@@ -167,6 +168,14 @@ Status start_recording(AppContext& app, std::chrono::milliseconds start_limit) {
     return fail(message->error());
   }
   ACTIVE_RECORDING.value.emplace(std::move(stop_sender), std::move(thread), std::move(outcome));
+  if (auto path = speech_model_path()) {
+    try {
+      std::thread(preload_speech_model_thread, std::move(*path), app.services.processor_features)
+          .detach();
+    } catch (const std::system_error&) {
+      // Nothing is preloaded; the transcription loads the model itself.
+    }
+  }
   return ok();
 }
 

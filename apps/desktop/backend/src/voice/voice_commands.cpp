@@ -4,6 +4,8 @@
 #include "voice/model_download.h"
 #include "voice/recording.h"
 #include "voice/speech_model_store.h"
+#include "voice/transcription.h"
+#include "voice/whisper_language.h"
 
 namespace qm {
 
@@ -11,9 +13,28 @@ using nlohmann::json;
 
 namespace {
 
-Result<json> state_answer(const Result<voice::VoiceModelState>& state) {
+Result<CommandValue> state_answer(const Result<voice::VoiceModelState>& state) {
   if (!state) return fail(state.error());
-  return json(voice::to_json(*state));
+  return CommandValue(voice::to_json(*state));
+}
+
+const std::vector<ArgSpec> kLanguageArg = {{"language", ArgKind::Text}};
+
+// voice_record_stop: the recording is always stopped first, so a refused language never
+// leaves the microphone on.
+Result<CommandValue> record_stop(AppContext& app, const std::string& language) {
+  auto code = voice::whisper_language_code(language);
+  auto recording = voice::take_active_recording();
+  if (!recording) return fail("Voice input is not recording.");
+  auto audio = voice::stop_capture(std::move(*recording));
+  if (!audio) return fail(audio.error());
+  if (!code) return fail(code.error());
+  auto path = voice::speech_model_path();
+  if (!path) return fail(path.error());
+  auto text = voice::transcribe_blocking_task(*path, std::move(*audio), *code,
+                                              app.services.processor_features);
+  if (!text) return fail(text.error());
+  return json(*text);
 }
 
 }  // namespace
@@ -29,11 +50,14 @@ void add_voice_commands(CommandTable& table) {
                return state_answer(voice::remove_speech_model());
              }});
   table.add(
-      {"voice_record_start", RunsOn::Task, {}, [](AppContext& app, const Args&) -> Result<json> {
+      {"voice_record_start", RunsOn::Task, {}, [](AppContext& app, const Args&) -> Result<CommandValue> {
          if (auto started = voice::start_recording(app); !started) return fail(started.error());
          return nullptr;
        }});
-  table.add({"voice_record_cancel", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<json> {
+  table.add(
+      {"voice_record_stop", RunsOn::Task, kLanguageArg,
+       [](AppContext& app, const Args& args) { return record_stop(app, args.text("language")); }});
+  table.add({"voice_record_cancel", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<CommandValue> {
                voice::cancel_recording();
                return nullptr;
              }});

@@ -4,7 +4,7 @@
 
 namespace qm {
 
-// The speech model and microphone commands; the transcription adds voice_record_stop.
+// The speech model, microphone and transcription commands.
 void add_voice_commands(CommandTable& table);
 
 }  // namespace qm
