@@ -5,17 +5,18 @@ import type { AppSettingsUpdate } from '../settings/useAppSettings';
 import type { AiTabInputs } from '../settingsDialog/ai/aiTabTypes';
 import type { AiDraftItem } from './aiDraft';
 import { requestClassification } from './aiCommands';
-import type { ProSummaryView, ProviderKeysApi } from './aiFallbacks';
+import type { ProSummaryView } from './aiFallbacks';
 import { currentProvider } from './aiProviders';
 import { testAiSetup } from './localSetup';
 import type { AiSidebarProps } from './sidebar/AiSidebar';
 import { useCaptureSorting } from './useCaptureSorting';
 import { useLocalRuntimeIdleStop } from './useLocalRuntimeIdleStop';
+import type { ProviderKeys } from './useProviderKeys';
 
 export interface AiAreaInput {
   appSettings: AppSettings;
   updateAppSettings: (update: AppSettingsUpdate) => void;
-  providerKeys: ProviderKeysApi;
+  providerKeys: ProviderKeys;
   proSummary: ProSummaryView;
   addSortedTasks: (items: AiDraftItem[]) => Promise<unknown>;
   openDialog: (request: DialogRequest) => void;

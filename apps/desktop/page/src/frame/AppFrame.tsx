@@ -2,9 +2,10 @@ import { mergeMatrixProfiles, tasksInMatrix, type MatrixProfile } from '@quillma
 import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { useFrameActions, type FrameActionContext } from '../actions';
 import { aiDialogs } from '../ai/aiDialogs';
-import { noProviderKeys, proNotConfigured } from '../ai/aiFallbacks';
+import { proNotConfigured } from '../ai/aiFallbacks';
 import { AiSidebar } from '../ai/sidebar/AiSidebar';
 import { useAiArea } from '../ai/useAiArea';
+import { useProviderKeys } from '../ai/useProviderKeys';
 import { ErrorBand } from '../errors/ErrorBand';
 import { exportTasks } from '../export/exportTasks';
 import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
@@ -174,7 +175,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const ai = useAiArea({
     appSettings,
     updateAppSettings,
-    providerKeys: noProviderKeys,
+    providerKeys: useProviderKeys(),
     proSummary: proNotConfigured,
     addSortedTasks: actions.addSortedTasks,
     openDialog,
