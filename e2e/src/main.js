@@ -2,7 +2,9 @@ import { runScenarios } from './harness.js';
 import { boardScenarios } from './scenarios/board.js';
 import { dialogScenarios } from './scenarios/dialogs.js';
 import { errorScenarios } from './scenarios/errors.js';
+import { exportScenarios } from './scenarios/export.js';
 import { frameScenarios } from './scenarios/frame.js';
+import { keyboardScenarios } from './scenarios/keyboard.js';
 import { looksScenarios } from './scenarios/looks.js';
 import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
@@ -21,6 +23,8 @@ const scenarios = [
   ...reminderScenarios,
   ...settingsScenarios,
   ...storeScenarios,
+  ...exportScenarios,
+  ...keyboardScenarios,
   // The screenshot tour reloads the page many times; it runs only when asked for by name.
   ...(process.argv[2]?.includes('looks') ? looksScenarios : []),
 ];

@@ -172,7 +172,7 @@ const filesIn = (folder, ...parts) => {
 };
 
 // Clicks the first element that matches and whose text or accessible name is the given one.
-const clickNamed = (app, selector, name) =>
+export const clickNamed = (app, selector, name) =>
   app.eval(
     `const el = [...document.querySelectorAll(arguments[0])].find(
        (e) => e.textContent.trim() === arguments[1] || e.getAttribute('aria-label') === arguments[1]);
