@@ -18,7 +18,9 @@ uid_t owner_for_test() {
 }
 
 void give(const fs::path& path, uid_t user) {
-  if (::getuid() == 0) ASSERT_EQ(::lchown(path.c_str(), user, user), 0) << path;
+  if (::getuid() == 0) {
+    ASSERT_EQ(::lchown(path.c_str(), user, user), 0) << path;
+  }
 }
 
 TEST(InstallTarget, OnlyAUserOwnedProgramOrImageReplacesItself) {
