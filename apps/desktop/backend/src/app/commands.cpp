@@ -1,5 +1,6 @@
 #include "app/commands.h"
 #include "ai/ai_commands.h"
+#include "ai/pro/pro_commands.h"
 #include "updater/updater_commands.h"
 #include "vault/vault_commands.h"
 #include "voice/voice_commands.h"
@@ -23,6 +24,7 @@ CommandTable build_command_table() {
   add_voice_commands(table);
   add_ai_commands(table);
   add_updater_commands(table);
+  add_ai_pro_commands(table);
   return table;
 }
 

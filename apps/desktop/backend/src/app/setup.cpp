@@ -1,10 +1,13 @@
 #include "app/setup.h"
 
+#include "ai/pro/sign_out.h"
 #include "app/launch_at_login.h"
+#include "app/thread_pool.h"
 #include "app/tray_setup.h"
 #include "app/window_state.h"
 #include "base/app_dirs.h"
 #include "base/app_identity.h"
+#include "base/crash_capture.h"
 #include "base/log.h"
 #include "platform/program_identity.h"
 #include "vault/granted_roots.h"
@@ -26,6 +29,18 @@ void carry_launch_at_login_over() {
   }
 }
 
+// Owed device revocations get one more attempt, on the runtime; nobody waits for it.
+void start_pending_revoke_task(AppContext& app) {
+  if (app.runtime == nullptr || !app.services.credentials) return;
+  app.runtime->spawn([store = app.services.credentials] {
+    try {
+      pro::pending_revoke_task(*store);
+    } catch (const std::exception& e) {
+      log_panic(std::string("pending revocations: ") + e.what());
+    }
+  });
+}
+
 }  // namespace
 
 // The steps in their fixed order; the tray and Quick Add steps come right before the
@@ -43,6 +58,8 @@ Status setup_app(AppContext& app) {
   if (auto tray = set_up_quick_add_and_tray(app); !tray) return tray;
 
   restore_main_window_state(app);
+
+  start_pending_revoke_task(app);
 
   carry_launch_at_login_over();
 
