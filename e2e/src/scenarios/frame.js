@@ -52,6 +52,14 @@ export function seedFolder(profile) {
   return folder;
 }
 
+// Marks the welcome tour done and reloads, so it does not open when the folder becomes empty.
+export async function markTourDone(app) {
+  await app.eval(
+    'localStorage.setItem("quillmark-ai-next.appSettings", JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1 }))',
+  );
+  await app.driver.navigate().refresh();
+}
+
 const frameRenders = {
   name: 'frame shows the board with a task file of the folder; Ctrl+N adds a task; a row has a menu',
   async run({ driver, profile, shot }) {
@@ -198,6 +206,7 @@ const taskRoundTrip = {
     const folder = seedFolder(profile);
     const app = await driver.open(profile);
     try {
+      await markTourDone(app);
       await waitFor(
         () => app.eval('return document.querySelector("[data-task-id]") !== null'),
         'the row',

@@ -4,6 +4,7 @@ import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { assert, assertEqual, sleep, text, waitFor, xdotool } from '../harness.js';
+import { markTourDone } from './frame.js';
 
 const ANNOUNCER = '[data-testid=live-announcer]';
 const BOARD_LIVE = '.matrix-grid > [aria-live]';
@@ -291,10 +292,7 @@ const slowMoveWhileTyping = {
     mkdirSync(path.join(folder, 'Tasks', 'active'), { recursive: true });
     const app = await driver.open(profile);
     try {
-      await app.eval(
-        'localStorage.setItem("quillmark-ai-next.appSettings", JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1 }))',
-      );
-      await app.driver.navigate().refresh();
+      await markTourDone(app);
       await waitFor(
         () => app.eval('return !!document.querySelector("[data-focus-home]")'),
         'the board',
