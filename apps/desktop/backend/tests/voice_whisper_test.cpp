@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +64,8 @@ TEST_F(VoiceWhisper, TheTestModelLoadsAndDecodesSpeech) {
   ASSERT_TRUE(slot.has_value());
   const auto speech = spoken(dir.path(), voice::kWhisperRate);
   ASSERT_GT(speech.size(), 16'000u);
-  auto segments = voice::whisper_segments(**slot, speech, "en");
+  // One thread: on a busy test machine ggml's spinning workers only slow a tiny model down.
+  auto segments = voice::whisper_segments(**slot, speech, "en", 1);
   ASSERT_TRUE(segments) << segments.error();
   EXPECT_GE(segments->size(), 1u);
 }
@@ -71,7 +73,19 @@ TEST_F(VoiceWhisper, TheTestModelLoadsAndDecodesSpeech) {
 TEST_F(VoiceWhisper, ARecordingAt48kBecomesText) {
   voice::CapturedAudio audio{spoken(dir.path(), 48'000), 48'000};
   ASSERT_FALSE(audio.samples.empty());
+  // The program may use one processor here, so the library decodes with one thread.
+  cpu_set_t all, one;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  CPU_ZERO(&one);
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &all)) {
+      CPU_SET(c, &one);
+      break;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(voice::whisper_thread_count(), 1);
   auto text = voice::transcribe_recording(model_path, std::move(audio), "de", &cpu);
+  sched_setaffinity(0, sizeof all, &all);
   ASSERT_TRUE(text) << text.error();
   std::lock_guard lock(voice::LOADED_SPEECH_MODEL.mutex);
   EXPECT_TRUE(voice::LOADED_SPEECH_MODEL.value.has_value());  // kept for the next dictation

@@ -43,7 +43,7 @@ struct StateHandle {
 
 Result<std::vector<std::string>> whisper_segments(SpeechModel& model,
                                                   const std::vector<float>& samples,
-                                                  const std::string& language) {
+                                                  const std::string& language, int threads) {
   (void)take_whisper_error("");
   StateHandle state(whisper_init_state(model.context()));
   if (state.state == nullptr)
@@ -53,7 +53,7 @@ Result<std::vector<std::string>> whisper_segments(SpeechModel& model,
   whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
   params.greedy.best_of = 1;
   params.language = language.c_str();
-  params.n_threads = whisper_thread_count();
+  params.n_threads = threads;
   params.print_special = false;
   params.print_progress = false;
   params.print_realtime = false;
@@ -118,7 +118,8 @@ Result<std::string> transcribe_recording(const std::filesystem::path& model_path
   if (auto loaded = load_speech_model(LOADED_SPEECH_MODEL.value, model_path, processor); !loaded)
     return fail(loaded.error());
   if (!LOADED_SPEECH_MODEL.value) return fail("The speech model is not loaded.");
-  auto segments = whisper_segments(**LOADED_SPEECH_MODEL.value, samples, language);
+  auto segments =
+      whisper_segments(**LOADED_SPEECH_MODEL.value, samples, language, whisper_thread_count());
   if (!segments) return fail(segments.error());
   std::string joined;
   for (const auto& segment : *segments) joined += segment + ' ';

@@ -23,10 +23,11 @@ int whisper_thread_count();
 
 class SpeechModel;
 
-// Runs the library on 16 kHz samples with a decoding state of its own; the segments' texts.
+// Runs the library on 16 kHz samples with a decoding state of its own and `threads`
+// decoding threads; the segments' texts.
 Result<std::vector<std::string>> whisper_segments(SpeechModel& model,
                                                   const std::vector<float>& samples,
-                                                  const std::string& language);
+                                                  const std::string& language, int threads);
 
 // Turns a recording into cleaned text with the model in LOADED_SPEECH_MODEL (loaded here
 // when empty). Runs for seconds: call it off the command workers.
