@@ -3,7 +3,7 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By } from 'selenium-webdriver';
 import { assert, assertEqual, waitFor } from '../harness.js';
-import { seedFolder } from './frame.js';
+import { markTourDone, seedFolder } from './frame.js';
 
 const TASK_ID = '6b1e0c4e-2f1a-4d8b-9a57-3c1f0d2e4b61';
 const ROW = `[data-task-id="${TASK_ID}"]`;
@@ -73,6 +73,7 @@ const trashRestore = {
     const trash = path.join(folder, '.quillmark', 'trash');
     const app = await driver.open(profile);
     try {
+      await markTourDone(app);
       await waitFor(async () => (await rowTitle(app)) === 'Water the plants', 'the seeded task');
       await app.eval(
         `const row = document.querySelector(arguments[0]);
