@@ -71,7 +71,7 @@ const frameRenders = {
         await app.eval(
           'return [...document.querySelectorAll(".title-actions button")].map((b) => b.id)',
         ),
-        ['settingsBtn', 'minimizeBtn', 'maximizeBtn', 'closeBtn'],
+        ['aiToggleBtn', 'settingsBtn', 'minimizeBtn', 'maximizeBtn', 'closeBtn'],
         'title-bar buttons',
       );
       assertEqual(
