@@ -83,7 +83,7 @@ TEST_F(ClassifyCommand, CloudAnswerCarriesTheTableModel) {
   EXPECT_NE(fake.requests()[0].body.find(R"("max_output_tokens":4000)"), std::string::npos);
 
   // Any other segmentation asks for the candidates prompts and 1200 tokens.
-  for (const json segmentation : {json(" atomize"), json("Atomize"), json(""), json(nullptr)}) {
+  for (const json& segmentation : {json(" atomize"), json("Atomize"), json(""), json(nullptr)}) {
     ASSERT_TRUE(classify(args("openai", "buy milk", segmentation)));
     EXPECT_NE(fake.requests().back().body.find(R"("max_output_tokens":1200)"), std::string::npos)
         << segmentation.dump();

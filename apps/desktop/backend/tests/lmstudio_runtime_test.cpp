@@ -201,7 +201,9 @@ TEST_F(LmStudioRuntimeTest, StopsOnlyAServerItOwnsAndStillRunsOn1234) {
     EXPECT_EQ(stop_local_runtime_if_owned(tool_), c.answer);
     EXPECT_EQ(local_runtime_owned(), c.owned_after);
     EXPECT_EQ(lms_.runs().size(), c.runs);
-    if (c.runs == 2) EXPECT_EQ(lms_.runs().back(), "[server][stop]");
+    if (c.runs == 2) {
+      EXPECT_EQ(lms_.runs().back(), "[server][stop]");
+    }
   }
 }
 

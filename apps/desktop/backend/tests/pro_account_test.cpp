@@ -43,8 +43,9 @@ class ProAccount : public ::testing::Test {
     if (auto text = entry(kPendingRevokesEntry)) {
       const auto list = parse_pending_revokes(*text);
       EXPECT_TRUE(list) << *text;
-      for (const auto& owed : list.value_or(std::vector<PendingRevoke>()))
-        ids.push_back(owed.credentialId);
+      if (list) {
+        for (const auto& owed : *list) ids.push_back(owed.credentialId);
+      }
     }
     return ids;
   }
@@ -348,7 +349,9 @@ TEST_F(ProAccount, SignOutDuringTheStartUpRetryLosesNoEntry) {
     ASSERT_TRUE(enrol());
     ids.push_back(stored_id());
     fake.refuse_revoke.insert(ids.back());
-    if (i < 2) ASSERT_TRUE(sign_out_device(store));
+    if (i < 2) {
+      ASSERT_TRUE(sign_out_device(store));
+    }
   }
   fake.refuse_revoke = {ids[1], ids[2]};
   ASSERT_EQ(owed_ids(), (std::vector<std::string>{ids[0], ids[1]}));
