@@ -55,9 +55,8 @@ Result<UrlParts> parse_url(std::string_view text) {
   if (!url) return fail(url.error());
   UrlParts parts;
   parts.scheme = ascii_lower(part(url->get(), CURLUPART_SCHEME).value_or(""));
-  parts.host = part(url->get(), CURLUPART_HOST);
-  if (parts.host && parts.host->empty()) parts.host.reset();
-  if (parts.host) parts.host = ascii_lower(*parts.host);
+  if (auto host = part(url->get(), CURLUPART_HOST); host && !host->empty())
+    parts.host.emplace(ascii_lower(std::move(*host)));
   parts.port = part(url->get(), CURLUPART_PORT);
   parts.has_user = part(url->get(), CURLUPART_USER).has_value();
   parts.has_password = part(url->get(), CURLUPART_PASSWORD).has_value();
