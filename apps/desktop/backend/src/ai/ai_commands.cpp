@@ -1,6 +1,7 @@
 #include "ai/ai_commands.h"
 
 #include "ai/mod/classify_tasks.h"
+#include "ai/mod/local_commands.h"
 #include "ai/providers/provider_keys.h"
 #include "platform/app_context.h"
 
@@ -78,6 +79,8 @@ void add_ai_commands(CommandTable& table) {
              save_key});
   table.add({"ai_delete_provider_key", RunsOn::Task, {{"provider", ArgKind::Text}}, delete_key});
   table.add({"ai_provider_key_state", RunsOn::Task, {}, key_state});
+  // Local AI: the two-stage command and the stop of an owned LM Studio server.
+  add_ai_local_commands(table);
 }
 
 }  // namespace qm

@@ -42,6 +42,8 @@ std::string find_lms(const std::optional<std::filesystem::path>& home) {
 
 Result<LmsOutput> run_lms(const LmsTool& tool, const std::vector<std::string>& args,
                           std::chrono::seconds limit) {
+  if (tool.processes == nullptr)
+    return fail("run LM Studio CLI: child processes are not available");
   platform::ChildRun run{find_lms(tool.home), args, limit, tool.output_wait};
   auto exit = tool.processes->run(run);
   if (!exit) {

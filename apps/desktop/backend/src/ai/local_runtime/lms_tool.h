@@ -23,8 +23,8 @@ struct LmsLimits {
 
 // How the tool is found and run.
 struct LmsTool {
-  platform::ChildProcesses* processes = nullptr;
-  std::optional<std::filesystem::path> home;  // searched before PATH
+  platform::ChildProcesses* processes = nullptr;  // none: every run fails
+  std::optional<std::filesystem::path> home;      // searched before PATH
   LmsLimits limits;
   std::chrono::milliseconds output_wait{5'000};  // per output, after the exit
 };

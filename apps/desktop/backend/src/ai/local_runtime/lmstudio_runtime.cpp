@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ai/local_runtime/local_url.h"
 #include "ai/local_runtime/model_keys.h"
 #include "ai/local_runtime/runtime_owner.h"
 #include "ai/parsing/text_rules.h"
+#include "base/url.h"
 #include "util/utf8_lossy.h"
 
 namespace qm::ai {
