@@ -10,6 +10,7 @@
 
 #include "updater/release_fetch.h"
 #include "updater/signed_file.h"
+#include "util/unique_fd.h"
 
 namespace qm::updater {
 
@@ -29,23 +30,6 @@ std::string sibling_pattern(const fs::path& target, std::string_view purpose) {
   name += "-XXXXXX";
   return (target.parent_path() / name).string();
 }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // A 0700 folder of ours beside the target (same file system, so the rename is atomic),
 // removed with what is left in it.
@@ -84,7 +68,7 @@ Status write_all(int fd, const char* data, std::size_t size) {
 // Puts the previous program back from its still-open file, through a sibling and a rename.
 Status restore_previous(int previous, const fs::path& target, mode_t mode) {
   std::string sibling = sibling_pattern(target, ".restore");
-  Fd out(::mkostemp(sibling.data(), O_CLOEXEC));
+  UniqueFd out(::mkostemp(sibling.data(), O_CLOEXEC));
   if (out.get() < 0) return fail(cause());
   char buffer[1 << 16];
   off_t offset = 0;
@@ -122,12 +106,13 @@ Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
   const mode_t mode = (current.st_mode & 0777) | S_IRWXU;
 
   if (steps.log) steps.log("Installing update " + update.version);
-  Fd previous;
+  UniqueFd previous;
   {
     auto folder = PrivateFolder::create(target.path);
     if (!folder) return fail(folder.error());
     const fs::path download = folder->path() / target.path.filename();
-    Fd file(::open(download.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    UniqueFd file(
+        ::open(download.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (file.get() < 0) {
       return fail("prepare the update: create " + download.string() + ": " + cause());
     }
@@ -147,14 +132,14 @@ Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
     }
 
     // Kept open so the previous version can be put back if the new one cannot start.
-    previous = Fd(::open(target.path.c_str(), O_RDONLY | O_CLOEXEC));
+    previous = UniqueFd(::open(target.path.c_str(), O_RDONLY | O_CLOEXEC));
     if (previous.get() < 0) {
       return fail("install the update: keep the current version: " + cause());
     }
     if (::rename(download.c_str(), target.path.c_str()) != 0) {
       return fail("install the update: replace " + target.path.string() + ": " + cause());
     }
-    Fd parent(::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd parent(::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (parent.get() >= 0) ::fsync(parent.get());
   }  // the private folder is gone before the new version starts
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "util/result.h"
-#include "vault/unique_fd.h"
+#include "util/unique_fd.h"
 
 namespace qm {
 

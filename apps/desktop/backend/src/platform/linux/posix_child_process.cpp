@@ -13,39 +13,17 @@
 #include <thread>
 #include <utility>
 
+#include "util/unique_fd.h"
+
 extern char** environ;
 
 namespace qm::platform {
 
 namespace {
 
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~Fd() { reset(); }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  void reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
-
 struct Pipe {
-  Fd read;
-  Fd write;
+  UniqueFd read;
+  UniqueFd write;
 };
 
 ChildError failed(int error) {
@@ -57,12 +35,12 @@ ChildError failed(int error) {
 std::expected<Pipe, ChildError> make_pipe() {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(failed(errno));
-  Pipe pipe{Fd(ends[0]), Fd(ends[1])};
-  for (Fd* end : {&pipe.read, &pipe.write}) {
+  Pipe pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+  for (UniqueFd* end : {&pipe.read, &pipe.write}) {
     if (end->get() > 2) continue;
     const int moved = ::fcntl(end->get(), F_DUPFD_CLOEXEC, 3);
     if (moved < 0) return std::unexpected(failed(errno));
-    *end = Fd(moved);
+    *end = UniqueFd(moved);
   }
   return pipe;
 }
@@ -89,7 +67,7 @@ struct SpawnSetup {
 };
 
 // Reads the descriptor to its end on a detached thread; a read failure keeps what was read.
-std::future<std::string> drain(Fd fd) {
+std::future<std::string> drain(UniqueFd fd) {
   std::promise<std::string> promise;
   auto future = promise.get_future();
   std::thread([fd = std::move(fd), promise = std::move(promise)]() mutable {
