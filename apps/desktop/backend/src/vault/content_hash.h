@@ -1,29 +1,13 @@
 #pragma once
 
-#include <openssl/types.h>
-
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "util/content_hasher.h"
 #include "util/result.h"
 
 namespace qm {
-
-// SHA-256 fed piece by piece; `finish` gives 64 lower-case hexadecimal digits.
-class ContentHasher {
- public:
-  ContentHasher();
-  void update(std::string_view bytes);
-  std::string finish();
-
- private:
-  struct Free {
-    void operator()(EVP_MD_CTX* context) const;
-  };
-  std::unique_ptr<EVP_MD_CTX, Free> context_;
-};
 
 // SHA-256 of the exact bytes as 64 lower-case hexadecimal digits.
 std::string content_hash(std::string_view bytes);

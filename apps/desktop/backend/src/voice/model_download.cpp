@@ -8,10 +8,10 @@
 #include "base/http_client.h"
 #include "base/log.h"
 #include "platform/app_context.h"
+#include "util/content_hasher.h"
 #include "voice/model_host_rule.h"
 #include "voice/part_file.h"
 #include "voice/progress_throttle.h"
-#include "voice/sha256_stream.h"
 #include "voice/speech_model_pin.h"
 #include "voice/voice_cpu.h"
 #include "voice/voice_state.h"
@@ -73,7 +73,7 @@ class ModelSink {
   Status finish() {
     if (!file_)
       if (auto opened = open_file(); !opened) return opened;
-    if (count_ != pin_.size || digest_.hex() != pin_.sha256) {
+    if (count_ != pin_.size || digest_.finish() != pin_.sha256) {
       file_->discard();
       return fail("The downloaded speech model did not match the expected file.");
     }
@@ -121,7 +121,7 @@ class ModelSink {
   fs::path dir_;
   fs::path part_;
   ProgressThrottle throttle_;
-  Sha256Stream digest_;
+  ContentHasher digest_;
   std::uint64_t count_ = 0;
   std::uint64_t written_ = 0;
   std::string held_;

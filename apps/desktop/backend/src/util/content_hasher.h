@@ -6,20 +6,21 @@
 #include <string>
 #include <string_view>
 
-namespace qm::voice {
+namespace qm {
 
-// SHA-256 fed piece by piece; `hex` gives 64 lower-case hexadecimal digits.
-class Sha256Stream {
+// SHA-256 fed piece by piece; `finish` gives 64 lower-case hexadecimal digits.
+class ContentHasher {
  public:
-  Sha256Stream();
+  ContentHasher();
   void update(std::string_view bytes);
-  std::string hex();
+  std::string finish();
 
  private:
   struct Free {
     void operator()(EVP_MD_CTX* context) const;
   };
+
   std::unique_ptr<EVP_MD_CTX, Free> context_;
 };
 
-}  // namespace qm::voice
+}  // namespace qm
