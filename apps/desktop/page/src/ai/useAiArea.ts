@@ -1,4 +1,4 @@
-import { useCallback } from 'react';
+import { createElement, useCallback } from 'react';
 import type { DialogRequest } from '../frame/dialogRequest';
 import type { AppSettings } from '../settings/appSettings';
 import type { AppSettingsUpdate } from '../settings/useAppSettings';
@@ -12,6 +12,10 @@ import type { AiSidebarProps } from './sidebar/AiSidebar';
 import { useCaptureSorting } from './useCaptureSorting';
 import { useLocalRuntimeIdleStop } from './useLocalRuntimeIdleStop';
 import type { ProviderKeys } from './useProviderKeys';
+import { MicButton } from '../voice/MicButton';
+import { useVoiceInput } from '../voice/useVoiceInput';
+import { VoiceSettingsGroup } from '../voice/VoiceSettingsGroup';
+import { VoiceSidebarArea } from '../voice/VoiceSidebarArea';
 
 export interface AiAreaInput {
   appSettings: AppSettings;
@@ -37,6 +41,7 @@ export function useAiArea(input: AiAreaInput) {
     beginLocalRuntimeRequest,
     finishLocalRuntimeRequest,
   });
+  const voice = useVoiceInput(appSettings.voiceLanguage, capture.appendVoiceCapture);
   const provider = capture.currentAiProvider;
   const proConfigured = proSummary.configured !== false;
 
@@ -79,6 +84,8 @@ export function useAiArea(input: AiAreaInput) {
     proConfigured,
     showIntro: !appSettings.aiIntroSeen,
     reviewFirst: appSettings.reviewAiBeforeAdd,
+    micButton: createElement(MicButton, { voice, onToggle: voice.toggleVoiceInput }),
+    voiceArea: createElement(VoiceSidebarArea, { voice, onDownload: voice.downloadVoiceModel }),
     onChange: capture.setAiText,
     onClassify: () => {
       markIntroSeen();
@@ -101,9 +108,14 @@ export function useAiArea(input: AiAreaInput) {
     onRefreshProviderKeys: providerKeys.refreshAiProviderKeys,
     onTestAiSetup: testSetup,
     onOpenPro: () => openDialog({ type: 'pro', returnTo: 'settings' }),
+    voiceGroup: createElement(VoiceSettingsGroup, {
+      voice,
+      language: appSettings.voiceLanguage,
+      onLanguageChange: (voiceLanguage) => updateAppSettings({ voiceLanguage }),
+    }),
   };
 
-  return { capture, sidebar, aiTab };
+  return { capture, voice, sidebar, aiTab };
 }
 
 export type AiArea = ReturnType<typeof useAiArea>;

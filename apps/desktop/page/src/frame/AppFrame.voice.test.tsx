@@ -1,0 +1,74 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { AppRoot } from '../AppRoot';
+import { installEventBridge, removeEventBridge } from './testBridge';
+
+const settings = {
+  onboardingCompleted: true,
+  onboardingVersion: 1,
+  aiProvider: 'local',
+  aiIntroSeen: true,
+  voiceLanguage: 'fr-FR',
+};
+
+function backEnd(installed: { value: boolean }) {
+  return installEventBridge((cmd) => {
+    if (cmd === 'app_consume_quick_add_request') return false;
+    if (cmd === 'voice_model_state' || cmd === 'voice_model_download') {
+      if (cmd === 'voice_model_download') installed.value = true;
+      const received = installed.value ? 190_085_487 : 0;
+      return {
+        supported: true,
+        installed: installed.value,
+        downloading: false,
+        received,
+        total: 190_085_487,
+      };
+    }
+    if (cmd === 'voice_record_stop') return ' Call the bank ';
+    return null;
+  });
+}
+
+describe('AppFrame dictation', () => {
+  beforeEach(() => {
+    localStorage.setItem('quillmark-ai-next.appSettings', JSON.stringify(settings));
+  });
+  afterEach(() => {
+    cleanup();
+    removeEventBridge();
+    localStorage.clear();
+  });
+
+  it('downloads the model from the sidebar, then dictates a line into the capture', async () => {
+    const installed = { value: false };
+    const { invoke } = backEnd(installed);
+    render(<AppRoot />);
+    await act(async () => undefined);
+    fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' }));
+    const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
+    const capture = within(sidebar).getByLabelText('Tasks to classify') as HTMLTextAreaElement;
+    fireEvent.change(capture, { target: { value: 'Pay rent' } });
+
+    const mic = within(sidebar).getByRole('button', { name: 'Record voice input' });
+    await act(async () => fireEvent.click(mic));
+    expect(within(sidebar).getByText(/needs a one-time 190 MB download/)).toBeTruthy();
+
+    await act(async () =>
+      fireEvent.click(
+        within(sidebar).getByRole('button', { name: 'Download speech model (190 MB)' }),
+      ),
+    );
+    expect(within(sidebar).getByText('Speech model ready. Press Mic and talk.')).toBeTruthy();
+    expect(
+      within(sidebar).queryByRole('button', { name: 'Download speech model (190 MB)' }),
+    ).toBeNull();
+
+    await act(async () => fireEvent.click(mic));
+    expect(within(sidebar).getByRole('button', { name: 'Stop voice input' })).toBeTruthy();
+    await act(async () => fireEvent.click(mic));
+    expect(capture.value).toBe('Pay rent\nCall the bank');
+    expect(within(sidebar).getByText('Voice captured.')).toBeTruthy();
+    expect(invoke).toHaveBeenCalledWith('voice_record_stop', { language: 'fr-FR' });
+  });
+});
