@@ -1,6 +1,7 @@
 // Lets a date said once apply to the tasks that follow it in the same sentence.
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
+import { mayNameDate } from './dateWords';
 import { extractDue } from './extractDue';
 import { phraseTest } from './wordPatterns';
 
@@ -33,8 +34,10 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
   const readsDue = (part: string[]) => extractDue(part.join(' '), now).due === due;
+  // A run of words without any date word reads no date, so only runs that hold one need a look.
+  const named = words.map(mayNameDate);
   let leading = words.length;
-  for (let w = 1; w < words.length; w += 1) {
+  for (let w = Math.max(1, named.indexOf(true) + 1); w < words.length; w += 1) {
     if (readsDue(words.slice(0, w))) {
       leading = w;
       break;
@@ -43,7 +46,11 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (leading === words.length) return false;
   // It leads when the shortest trailing run that reads the date starts before the last
   // `leading` words: only those starts need a look.
-  for (let s = words.length - 1; s >= words.length - leading; s -= 1) {
+  for (
+    let s = Math.min(words.length - 1, named.lastIndexOf(true));
+    s >= words.length - leading;
+    s -= 1
+  ) {
     if (readsDue(words.slice(s))) return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // The clock time said in a task text ("at 3", "5pm", "14:30", "noon").
 import { hourMinute } from './calendar';
-import { WORD_END, WORD_START } from './wordPatterns';
+import { mayHoldAny, wordIndex } from './wordIndex';
+import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 export interface ClockTime {
   time: string;
@@ -42,7 +43,7 @@ function defaultPeriod(hour: number): Period {
 // The period of the day-part word nearest to a time span; null when the text has none.
 function nearestDayPart(text: string, start: number, end: number): Period | null {
   let best: { gap: number; period: Period } | null = null;
-  for (const match of text.matchAll(DAY_PART)) {
+  for (const match of allMatches(DAY_PART, text)) {
     const wordStart = match.index;
     const wordEnd = wordStart + match[0].length;
     const gap = wordEnd <= start ? start - wordEnd : wordStart >= end ? wordStart - end : 0;
@@ -55,6 +56,8 @@ function nearestDayPart(text: string, start: number, end: number): Period | null
 
 /** The first clock time of a (lower-cased) text and where it was said; null when none. */
 export function clockTime(text: string): ClockTime | null {
+  const words = wordIndex(text);
+  if (words !== null && !words.digits && !mayHoldAny(words, ['noon', 'midnight'])) return null;
   for (const [pattern, time] of FIXED) {
     const match = pattern.exec(text);
     if (match) return { time, index: match.index };

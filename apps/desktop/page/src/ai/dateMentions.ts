@@ -1,6 +1,7 @@
 // The dates a task text mentions, and the choice of one of them.
 import { addDays, clockText, dateKey, lastDayOfMonth, partsOf, weekdayOf } from './calendar';
-import { phrasePattern, WORD_END, WORD_START } from './wordPatterns';
+import { mayHoldAll, mayHoldAny, wordIndex, type WordIndex } from './wordIndex';
+import { allMatches, phraseTest, WORD_END, WORD_START } from './wordPatterns';
 
 export interface DateMention {
   due: string;
@@ -12,6 +13,12 @@ export interface DateMention {
 
 export const MONTH_PATTERN =
   'jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?';
+// Every word the month pattern matches.
+const MONTH_WORDS = [
+  ...['jan', 'january', 'feb', 'february', 'mar', 'march', 'apr', 'april', 'may', 'jun', 'june'],
+  ...['jul', 'july', 'aug', 'august', 'sep', 'sept', 'september', 'oct', 'october', 'nov'],
+  ...['november', 'dec', 'december'],
+];
 const MONTH_KEYS = [
   'jan',
   'feb',
@@ -76,8 +83,10 @@ const TODAY_WORDS: readonly [string, string][] = [
   ['dinner tonight', '20:00'],
 ];
 const TODAY_PATTERNS = TODAY_WORDS.map(
-  ([phrase, time]) => [new RegExp(`${WORD_START}${phrase}${WORD_END}`, 'gu'), time] as const,
+  ([phrase, time]) =>
+    [new RegExp(`${WORD_START}${phrase}${WORD_END}`, 'gu'), time, phrase.split(' ')] as const,
 );
+const TOMORROW_WORDS = ['tomorrow', 'tomorow', 'tommorow', 'tommorrow'];
 const WEEKEND = new RegExp(`${WORD_START}(?:(next|this|last)\\s+)?weekend`, 'gu');
 const OCCASION_TAIL = /^(?:\s+(?:morning|afternoon|evening|night))?['’]s/u;
 
@@ -100,7 +109,10 @@ const IN_MINUTES = new RegExp(
   `${WORD_START}(?:in|within)\\s+(?:the\\s+next\\s+)?(?:a\\s+)?${NUMBER}\\s+(?:of\\s+)?(minutes?|mins?|hours?|hrs?)${WORD_END}`,
   'u',
 );
-const SOON = phrasePattern([
+const IN_WORDS = ['in', 'within'];
+const MINUTE_UNITS = ['minute', 'minutes', 'min', 'mins', 'hour', 'hours', 'hr', 'hrs'];
+const DAY_UNITS = ['day', 'days', 'week', 'weeks'];
+const holdsSoon = phraseTest([
   'shortly',
   'right away',
   'in a bit',
@@ -113,7 +125,7 @@ const IN_DAYS = new RegExp(
   `${WORD_START}(?:in|within)\\s+(?:the\\s+next\\s+)?(?:a\\s+)?${NUMBER}\\s+(?:of\\s+)?(days?|weeks?)${WORD_END}`,
   'u',
 );
-const CORRECTION = phrasePattern([
+const holdsCorrection = phraseTest([
   'no wait',
   'actually',
   'make that',
@@ -139,11 +151,17 @@ function isOccasion(folded: string, end: number): boolean {
 }
 
 // The relative phrase of a text ("in 20 minutes", "in 2 weeks"), read only when nothing else was.
-function relativeMention(folded: string, now: Date, today: string): DateMention | null {
+function relativeMention(
+  folded: string,
+  words: WordIndex | null,
+  now: Date,
+  today: string,
+): DateMention | null {
   const index = folded.length;
+  const saysIn = mayHoldAny(words, IN_WORDS);
   let minutes: number | null = null;
-  if (HALF_HOUR.test(folded)) minutes = 30;
-  else {
+  if (saysIn && mayHoldAll(words, ['half', 'an', 'hour']) && HALF_HOUR.test(folded)) minutes = 30;
+  else if (saysIn && mayHoldAny(words, MINUTE_UNITS)) {
     const match = IN_MINUTES.exec(folded);
     if (match) minutes = numberOf(match[1]) * (match[2].startsWith('h') ? 60 : 1);
   }
@@ -156,8 +174,8 @@ function relativeMention(folded: string, now: Date, today: string): DateMention 
     return key ? { due: key, index, occasion: false, time: clockText(due) } : null;
   }
   let days: number | null = null;
-  if (SOON.test(folded)) days = 0;
-  else {
+  if (holdsSoon(folded)) days = 0;
+  else if (saysIn && mayHoldAny(words, DAY_UNITS)) {
     const match = IN_DAYS.exec(folded);
     if (match) days = numberOf(match[1]) * (match[2].startsWith('w') ? 7 : 1);
   }
@@ -172,28 +190,32 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
     if (due !== '') mentions.push({ due, index, occasion, time });
   };
   const todayParts = partsOf(today);
+  // Each row runs only when the words it needs are there (every row without an index).
+  const words = wordIndex(folded);
+  const digits = words?.digits ?? true;
+  const rows = (pattern: RegExp, runs: boolean) => (runs ? allMatches(pattern, folded) : []);
 
-  for (const match of folded.matchAll(ISO_DATE)) add(match[0], match.index);
-  for (const match of folded.matchAll(MONTH_DAY)) {
+  for (const match of rows(ISO_DATE, digits)) add(match[0], match.index);
+  for (const match of rows(MONTH_DAY, digits && mayHoldAny(words, MONTH_WORDS))) {
     add(monthDayDate(monthOf(match[1]), Number(match[2]), match[3], today), match.index);
   }
-  for (const match of folded.matchAll(DAY_MONTH)) {
+  for (const match of rows(DAY_MONTH, digits)) {
     add(monthDayDate(monthOf(match[2]), Number(match[1]), match[3], today), match.index);
   }
-  for (const match of folded.matchAll(THE_DAY)) {
+  for (const match of rows(THE_DAY, digits && mayHoldAll(words, ['the']))) {
     const day = Number(match[1]);
     let { year, month } = todayParts;
     if (day < todayParts.day) [year, month] = month === 12 ? [year + 1, 1] : [year, month + 1];
     add(dateKey(year, month, day), match.index);
   }
-  for (const match of folded.matchAll(MONTH_END)) {
+  for (const match of rows(MONTH_END, mayHoldAll(words, ['end', 'of', 'month']))) {
     add(
       dateKey(todayParts.year, todayParts.month, lastDayOfMonth(todayParts.year, todayParts.month)),
       match.index,
     );
   }
   const todayWeekday = weekdayOf(today);
-  for (const match of folded.matchAll(WEEKDAY)) {
+  for (const match of rows(WEEKDAY, mayHoldAny(words, WEEKDAYS))) {
     const word = match[1];
     if (word === 'last' || word === 'past') continue;
     let ahead = (WEEKDAYS.indexOf(match[2]) - todayWeekday + 7) % 7;
@@ -201,26 +223,27 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
     add(addDays(today, ahead), match.index, isOccasion(folded, match.index + match[0].length));
   }
   const afterTomorrow: [number, number][] = [];
-  for (const match of folded.matchAll(DAY_AFTER_TOMORROW)) {
+  const saysTomorrow = mayHoldAny(words, TOMORROW_WORDS);
+  for (const match of rows(DAY_AFTER_TOMORROW, mayHoldAll(words, ['day', 'after', 'tomorrow']))) {
     afterTomorrow.push([match.index, match.index + match[0].length]);
     add(addDays(today, 2), match.index, isOccasion(folded, match.index + match[0].length));
   }
-  for (const match of folded.matchAll(TOMORROW)) {
+  for (const match of rows(TOMORROW, saysTomorrow)) {
     if (afterTomorrow.some(([start, end]) => match.index >= start && match.index < end)) continue;
     add(addDays(today, 1), match.index, isOccasion(folded, match.index + match[0].length));
   }
-  for (const [pattern, time] of TODAY_PATTERNS) {
-    for (const match of folded.matchAll(pattern)) {
+  for (const [pattern, time, needs] of TODAY_PATTERNS) {
+    for (const match of rows(pattern, mayHoldAll(words, needs))) {
       add(today, match.index, isOccasion(folded, match.index + match[0].length), time);
     }
   }
-  for (const match of folded.matchAll(WEEKEND)) {
+  for (const match of rows(WEEKEND, words === null || words.lower.includes('weekend'))) {
     if (match[1] === 'last') continue;
     const untilSunday = (7 - todayWeekday) % 7;
     add(addDays(today, untilSunday + (match[1] === 'next' ? 7 : 0)), match.index);
   }
   if (mentions.length === 0) {
-    const relative = relativeMention(folded, now, today);
+    const relative = relativeMention(folded, words, now, today);
     if (relative) mentions.push(relative);
   }
   return mentions;
@@ -234,7 +257,7 @@ export function pickDateMention(
   if (mentions.length === 0) return null;
   const deadlines = mentions.filter((mention) => !mention.occasion);
   const pool = deadlines.length > 0 ? deadlines : mentions;
-  if (CORRECTION.test(folded)) {
+  if (holdsCorrection(folded)) {
     return pool.reduce((best, mention) => (mention.index > best.index ? mention : best));
   }
   return pool.reduce((best, mention) =>

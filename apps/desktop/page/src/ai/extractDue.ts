@@ -4,7 +4,9 @@ import { dateKey, localInstant, partsOf, todayKey } from './calendar';
 import { clockTime } from './clockTime';
 import type { DateFields } from './dateFields';
 import { dateMentions, pickDateMention, type DateMention } from './dateMentions';
-import { phrasePattern, phraseTest, WORD_START } from './wordPatterns';
+import { mayNameDate } from './dateWords';
+import { isAscii, mayHoldAny, wordIndex } from './wordIndex';
+import { phraseTest, WORD_START } from './wordPatterns';
 
 const FULL_MONTHS = [
   'january',
@@ -42,13 +44,13 @@ const holdsReminder = phraseTest([
 const NEAR_OTHER_DATE = 16;
 
 // Fallback times of the day words, the first that the text holds.
-const DAY_WORD_TIMES: readonly [RegExp, string][] = [
-  [phrasePattern(['before midnight', 'midnight tonight']), '23:59'],
-  [phrasePattern(['morning']), '09:00'],
-  [phrasePattern(['afternoon']), '15:00'],
-  [phrasePattern(['lunch']), '12:00'],
-  [phrasePattern(['dinner', 'after work']), '18:00'],
-  [phrasePattern(['tonight', 'evening', 'night']), '20:00'],
+const DAY_WORD_TIMES: readonly [(text: string) => boolean, string][] = [
+  [phraseTest(['before midnight', 'midnight tonight']), '23:59'],
+  [phraseTest(['morning']), '09:00'],
+  [phraseTest(['afternoon']), '15:00'],
+  [phraseTest(['lunch']), '12:00'],
+  [phraseTest(['dinner', 'after work']), '18:00'],
+  [phraseTest(['tonight', 'evening', 'night']), '20:00'],
 ];
 
 // The 1st of the month a text names ("in January", "next month"); empty when it names none.
@@ -58,7 +60,7 @@ function monthMention(folded: string, today: string): string {
   if (holdsNextMonth(text)) {
     return now.month === 12 ? dateKey(now.year + 1, 1, 1) : dateKey(now.year, now.month + 1, 1);
   }
-  const match = MONTH_NAME.exec(text);
+  const match = mayHoldAny(wordIndex(folded), FULL_MONTHS) ? MONTH_NAME.exec(text) : null;
   if (!match) return '';
   const month = FULL_MONTHS.indexOf(match[0]) + 1;
   return dateKey(month >= now.month ? now.year : now.year + 1, month, 1);
@@ -86,10 +88,11 @@ function dueClock(
 /** The date fields of one task text read at the moment `now`; empty when it names no date. */
 export function extractDue(text: string, now: Date = new Date()): DateFields {
   const source = typeof text === 'string' ? text : '';
-  const folded = foldText(source);
-  const lower = source.toLowerCase();
   const today = todayKey(now);
-  if (today === '') return {};
+  if (today === '' || !mayNameDate(source)) return {};
+  const lower = source.toLowerCase();
+  // Folding leaves an ASCII text as its lower case.
+  const folded = isAscii(source) ? lower : foldText(source);
   const mentions = dateMentions(folded, now, today);
   const chosen = pickDateMention(mentions, folded);
   const clock = dueClock(lower, chosen, mentions);
@@ -101,7 +104,7 @@ export function extractDue(text: string, now: Date = new Date()): DateFields {
   if (due === '') return {};
 
   let dueTime = clock || chosen?.time || '';
-  if (dueTime === '') dueTime = DAY_WORD_TIMES.find(([pattern]) => pattern.test(lower))?.[1] ?? '';
+  if (dueTime === '') dueTime = DAY_WORD_TIMES.find(([holds]) => holds(lower))?.[1] ?? '';
   const fields: DateFields = { due };
   if (dueTime === '') return fields;
   fields.dueTime = dueTime;

@@ -1,7 +1,7 @@
 // Splits a rough capture into candidate task texts with fixed English rules.
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
 import { cleanTaskLine, stripListMarker } from './lineCleaning';
-import { WORD_END, WORD_START } from './wordPatterns';
+import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
 
@@ -66,7 +66,7 @@ const TABLE_HEADER = /^(?:task|title|item|#)$/iu;
 function breakUnless(text: string, pattern: RegExp, keep: (lineBefore: string) => boolean): string {
   let out = '';
   let last = 0;
-  for (const match of text.matchAll(pattern)) {
+  for (const match of allMatches(pattern, text)) {
     out += text.slice(last, match.index);
     const kept = match[1] ?? '';
     const lineBefore = out.slice(out.lastIndexOf('\n') + 1);

@@ -1,4 +1,5 @@
 // Whole-word matching for the capture grammar: a word is a run of letters, digits or "_".
+import { isAscii, SEPARATORS, wordIndex } from './wordIndex';
 
 /** No word character before this point. */
 export const WORD_START = '(?<![\\p{L}\\p{N}_])';
@@ -29,8 +30,33 @@ export function phrasePattern(
   return new RegExp(`${WORD_START}(?:${alternation(phrases, spaces)})${WORD_END}`, flags);
 }
 
+/** Every match of a global pattern in order, without the copy of the pattern matchAll makes. */
+export function allMatches(pattern: RegExp, text: string): RegExpExecArray[] {
+  const found: RegExpExecArray[] = [];
+  pattern.lastIndex = 0;
+  for (let match = pattern.exec(text); match !== null; match = pattern.exec(text)) {
+    found.push(match);
+    if (match[0] === '') pattern.lastIndex += 1;
+  }
+  return found;
+}
+
 /** A test of a text for any of the phrases as whole words. */
 export function phraseTest(phrases: readonly string[]): (text: string) => boolean {
   const pattern = phrasePattern(phrases);
-  return (text) => pattern.test(text);
+  const lower = phrases.map((phrase) => phrase.toLowerCase());
+  if (!lower.every(isAscii)) return (text) => pattern.test(text);
+  // A one-word phrase holds exactly when the word does; a longer one needs all its words first.
+  const single = lower.filter((phrase) => /^[a-z0-9_]+$/u.test(phrase));
+  const longer = lower
+    .filter((phrase) => !single.includes(phrase))
+    .map((phrase) => phrase.split(SEPARATORS).filter((word) => word !== ''));
+  return (text) => {
+    const index = wordIndex(text);
+    if (index === null) return pattern.test(text);
+    if (single.some((word) => index.words.has(word))) return true;
+    return (
+      longer.some((words) => words.every((word) => index.words.has(word))) && pattern.test(text)
+    );
+  };
 }

@@ -1,0 +1,92 @@
+// The word-index shortcuts never change a result: every reader gives the same answer with the
+// index as without it (where every pattern runs on every text).
+import fc from 'fast-check';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+
+type WordIndexModule = typeof import('./wordIndex');
+
+async function readers() {
+  const [{ extractDue }, { dateLeads }, { splitCapture }, { guardrailRules }, { titlesAgree }] =
+    await Promise.all([
+      import('./extractDue'),
+      import('./carryDates'),
+      import('./splitCapture'),
+      import('./guardrailRules'),
+      import('./titlesAgree'),
+    ]);
+  return { extractDue, dateLeads, splitCapture, guardrailRules, titlesAgree };
+}
+
+let fast: Awaited<ReturnType<typeof readers>>;
+let full: Awaited<ReturnType<typeof readers>>;
+
+beforeAll(async () => {
+  fast = await readers();
+  vi.resetModules();
+  vi.doMock('./wordIndex', async (importOriginal) => ({
+    ...(await importOriginal<WordIndexModule>()),
+    isAscii: () => false,
+    wordIndex: () => null,
+  }));
+  full = await readers();
+  vi.doUnmock('./wordIndex');
+});
+
+// Wednesday 2026-12-16, 10:00 local time.
+const NOW = new Date(2026, 11, 16, 10, 0, 0);
+
+const vocabulary = [
+  ...['today', 'Tonight', 'tomorrow', 'tommorow', 'TOMORROW', 'day', 'after', 'the', 'this'],
+  ...['next', 'last', 'since', 'past', 'Friday', 'wednesday', "Friday's", 'fridayat', 'weekend'],
+  ...['weekends', 'midweekend', 'end', 'of', 'month', 'January', 'may', 'in', 'Sept', 'dec.'],
+  ...['within', 'a', 'an', 'half', 'hour', 'hrs', 'minutes', 'couple', 'few', 'two', 'days'],
+  ...['weeks', 'shortly', 'right', 'away', 'moment', 'sec', 'later', 'morning', 'afternoon'],
+  ...['evening', 'night', 'noon', 'midnight', 'before', 'by', 'at', 'around', 'lunch', 'dinner'],
+  ...['work', 'call', 'remind', 'alarm', 'no wait', 'actually', 'make that', 'pay', 'tax'],
+  ...['bill', 'mom', 'doctor', 'book', 'checkup', 'pain', 'sort', 'old screenshots', 'someday'],
+  ...['draft', 'roadmap', 'quarter', 'reply', 'courier', 'stop', 'scrolling', 'starts', 'and'],
+  ...['then', 'plus', 'also', 'Okay so', 'Brain dump:', '3', '10th', '5pm', '8am', '14:30'],
+  ...['9.30', '2027-01-05', '31', '2026', 'p.m.', 'ſunday', 'Kelvin \u212a', 'mañana', '😀'],
+  ...['עברית', 'first-aid', 'check-up', '18:00', 'before 5 pm', 'wasting time', '_', '-', '|'],
+];
+const separators = [' ', ' ', ' ', ', ', '. ', ' and ', '\n', '', ':', '; ', '\u00a0', "'s "];
+const text = fc
+  .array(fc.tuple(fc.constantFrom(...vocabulary), fc.constantFrom(...separators)), {
+    maxLength: 14,
+  })
+  .map((parts) => parts.map(([word, gap]) => word + gap).join(''));
+const anyText = fc.oneof(text, fc.string({ maxLength: 40 }), fc.string({ unit: 'grapheme' }));
+
+describe('word-index shortcuts', () => {
+  it('read the same dates', () => {
+    fc.assert(
+      fc.property(anyText, (t) => {
+        expect(fast.extractDue(t, NOW)).toEqual(full.extractDue(t, NOW));
+        expect(fast.dateLeads(t, NOW)).toBe(full.dateLeads(t, NOW));
+      }),
+      { numRuns: 400 },
+    );
+  });
+
+  it('split and judge the same way', () => {
+    fc.assert(
+      fc.property(anyText, anyText, (t, other) => {
+        expect(fast.splitCapture(t)).toEqual(full.splitCapture(t));
+        for (const [name, holds] of Object.entries(fast.guardrailRules)) {
+          expect([name, holds(t.toLowerCase())]).toEqual([
+            name,
+            full.guardrailRules[name](t.toLowerCase()),
+          ]);
+        }
+        expect(fast.titlesAgree(t, other)).toBe(full.titlesAgree(t, other));
+      }),
+      { numRuns: 300 },
+    );
+  });
+
+  it('are really taken on plain text', async () => {
+    const { wordIndex } = await import('./wordIndex');
+    expect(wordIndex('Pay the bill by Friday 5pm')?.words.has('friday')).toBe(true);
+    expect(wordIndex('mañana')).toBeNull();
+  });
+});
