@@ -5,6 +5,13 @@ import type { AiDraftItem } from './aiDraft';
 import type { ClassifyFn } from './aiCommands';
 import type { ClassificationResult } from './normalizeClassification';
 import { coachingText } from './coachingText';
+import {
+  currentLocale,
+  currentTimeZone,
+  hostedErrorInfo,
+  waitMs,
+  type HostedErrorInfo,
+} from './hostedErrors';
 import { runLocalTwoStage, type LocalStageRunner } from './localTwoStage';
 import { mergeClassifications } from './mergeClassifications';
 import { pickSegments } from './pickSegments';
@@ -28,10 +35,7 @@ export interface SortSettings {
   localRuntimeMode: string;
 }
 
-export interface HostedErrorInfo {
-  message: string;
-  retryAfterMs: number | null;
-}
+export type { HostedErrorInfo };
 
 export interface RunAiClassificationInput {
   candidates: string[];
@@ -46,7 +50,7 @@ export interface RunAiClassificationInput {
   finishLocalRuntimeRequest: () => void;
   classify: ClassifyFn;
   runStage: LocalStageRunner;
-  // The hosted service's reading of its errors; without it an error is its own text, no retry.
+  // Replaceable in tests; the hosted service's own reading of its errors by default.
   hostedErrorInfo?: (error: unknown) => HostedErrorInfo;
   wait?: (ms: number) => Promise<void>;
   now?: () => Date;
@@ -61,22 +65,6 @@ interface SortResult {
   items: unknown[];
   segments?: unknown;
   guardrails?: boolean;
-}
-
-const plainHostedError = (error: unknown): HostedErrorInfo => ({
-  message: errorText(error, translate('aiFlow.classifyFailed')),
-  retryAfterMs: null,
-});
-
-const waitFor = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
-
-function resolvedLocale(): { locale: string; timeZone: string } {
-  try {
-    const options = new Intl.DateTimeFormat().resolvedOptions();
-    return { locale: options.locale || 'en-US', timeZone: options.timeZone || 'UTC' };
-  } catch {
-    return { locale: 'en-US', timeZone: 'UTC' };
-  }
 }
 
 function finish(input: RunAiClassificationInput, result: SortResult, capture: string): RunOutcome {
@@ -105,15 +93,20 @@ async function hostedResult(
   input: RunAiClassificationInput,
   capture: string,
 ): Promise<HostedOutcome> {
-  const readError = input.hostedErrorInfo ?? plainHostedError;
+  const readError = input.hostedErrorInfo ?? hostedErrorInfo;
+  // Locale and time zone are read anew for each call, the retry included.
   const send = () =>
-    input.classify('pro', capture, { segmentation: 'atomize', ...resolvedLocale() });
+    input.classify('pro', capture, {
+      segmentation: 'atomize',
+      locale: currentLocale(),
+      timeZone: currentTimeZone(),
+    });
   try {
     return { result: await send() };
   } catch (first) {
     const info = readError(first);
     if (info.retryAfterMs === null) return { failure: info.message };
-    await (input.wait ?? waitFor)(info.retryAfterMs);
+    await (input.wait ?? waitMs)(info.retryAfterMs);
     try {
       return { result: await send() };
     } catch (second) {

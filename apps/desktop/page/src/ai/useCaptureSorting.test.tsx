@@ -206,6 +206,61 @@ describe('useCaptureSorting', () => {
     expect(result.current.aiStatus).toBe('The Pro server is busy.');
   });
 
+  it.each([
+    ['PRO_HOST_BUSY:12', 12_000],
+    ['PRO_HOST_BUSY:90', 30_000],
+    ['PRO_HOST_BUSY:0', 5_000],
+    ['PRO_HOST_UNAVAILABLE', 5_000],
+  ])('after %s the hosted sort waits %i ms, then sends once more', async (code, waitMs) => {
+    let calls = 0;
+    const invoke = installFakeBridge(() => {
+      calls += 1;
+      if (calls === 1) throw code;
+      return { ...twoItems, provider: 'pro', label: 'Quillmark Pro' };
+    });
+    vi.useFakeTimers();
+    try {
+      const { result, onOpenReview } = setup({}, { aiProvider: 'pro' });
+      let run!: Promise<boolean>;
+      act(() => {
+        run = result.current.classifyAiCapture();
+      });
+      await act(async () => vi.advanceTimersByTimeAsync(waitMs - 1));
+      expect(invoke).toHaveBeenCalledTimes(1);
+      await act(async () => vi.advanceTimersByTimeAsync(1));
+      expect(await run).toBe(true);
+      expect(invoke).toHaveBeenCalledTimes(2);
+      expect(invoke.mock.calls[1][1]).toMatchObject({ provider: 'pro', segmentation: 'atomize' });
+      expect(onOpenReview).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
+  it.each([
+    ['PRO_NOT_SIGNED_IN', 'Sign in to Quillmark Pro in Settings to use hosted AI.', 1],
+    ['PRO_RESPONSE_MISMATCH', 'Pro classification failed: PRO_RESPONSE_MISMATCH', 1],
+    ['PRO_HOST_UNAVAILABLE', 'The AI host is waking up. Try again in a moment.', 2],
+  ])('shows %s as its message after at most one retry', async (code, message, sends) => {
+    const invoke = installFakeBridge(() => {
+      throw code;
+    });
+    vi.useFakeTimers();
+    try {
+      const { result } = setup({}, { aiProvider: 'pro' });
+      let run!: Promise<boolean>;
+      act(() => {
+        run = result.current.classifyAiCapture();
+      });
+      await act(async () => vi.advanceTimersByTimeAsync(60_000));
+      expect(await run).toBe(false);
+      expect(invoke).toHaveBeenCalledTimes(sends);
+      expect(result.current.aiStatus).toBe(message);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('adds reviewed items, clears the capture and counts them', async () => {
     installFakeBridge(() => null);
     const { result, onAddClassifications } = setup();

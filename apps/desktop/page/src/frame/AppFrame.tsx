@@ -1,8 +1,9 @@
 import { mergeMatrixProfiles, tasksInMatrix, type MatrixProfile } from '@quillmark/core';
 import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
+import { accountDialogs } from '../account/accountDialogs';
+import { useAccountArea } from '../account/useAccountArea';
 import { useFrameActions, type FrameActionContext } from '../actions';
 import { aiDialogs } from '../ai/aiDialogs';
-import { proNotConfigured } from '../ai/aiFallbacks';
 import { AiSidebar } from '../ai/sidebar/AiSidebar';
 import { useAiArea } from '../ai/useAiArea';
 import { useProviderKeys } from '../ai/useProviderKeys';
@@ -172,11 +173,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   };
   const actions = useFrameActions(actionContext);
   const reminders = useReminders(store.tasks, actions.updateTaskQuietly);
+  const account = useAccountArea(openDialog);
   const ai = useAiArea({
     appSettings,
     updateAppSettings,
     providerKeys: useProviderKeys(),
-    proSummary: proNotConfigured,
+    proSummary: account.proSummary,
     addSortedTasks: actions.addSortedTasks,
     openDialog,
     queueDialog,
@@ -268,11 +270,13 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
       autoBackup,
       actions,
       aiTab: ai.aiTab,
+      accountTab: account.accountTab,
       quit: () => void quit(),
       openDialog,
       close: closeDialog,
     }),
     ...aiDialogs({ capture: ai.capture, close: closeDialog, closeDialogOf }),
+    ...accountDialogs({ ...account, openDialog, close: closeDialog }),
   };
 
   // A request whose dialog is not part of this build closes at once, so it never blocks keys.

@@ -3,6 +3,7 @@ import type { FrameActions } from '../actions';
 import type { AppSettingsState } from '../settings/useAppSettings';
 import type { OpenAtLoginState } from '../settings/useOpenAtLogin';
 import { NoticesDialog } from '../settingsDialog/NoticesDialog';
+import type { AccountTabInputs } from '../settingsDialog/account/accountTabTypes';
 import type { AiTabInputs } from '../settingsDialog/ai/aiTabTypes';
 import { SettingsDialog } from '../settingsDialog/SettingsDialog';
 import type { StoreSession } from '../store/storeSession';
@@ -32,6 +33,7 @@ export interface SettingsDialogContext {
   autoBackup: AutoBackupState;
   actions: FrameActions;
   aiTab?: AiTabInputs;
+  accountTab?: AccountTabInputs;
   quit: () => void;
   openDialog: (request: DialogRequest) => void;
   close: () => void;
@@ -69,6 +71,7 @@ export function settingsDialogs(context: SettingsDialogContext): DialogRenderers
         recentFolderPaths={context.recentPaths}
         autoBackup={context.autoBackup}
         aiTab={context.aiTab}
+        accountTab={context.accountTab}
         onChooseFolder={() => void actions.connectFolder()}
         onUseDefaultFolder={() => void actions.openDefaultFolder()}
         onUseRecentFolder={(path) => void actions.openRecentFolder(path)}

@@ -3,6 +3,7 @@ import { ModalDialog } from '../dialogs/ModalDialog';
 import { clearLastCrash, readLastCrash } from '../errors/lastCrash';
 import { useTranslator } from '../texts/useTranslator';
 import { AboutTab } from './AboutTab';
+import { AccountSettingsTab } from './account/AccountSettingsTab';
 import { AiSettingsTab } from './ai/AiSettingsTab';
 import { AppearanceTab } from './AppearanceTab';
 import { FolderTab } from './FolderTab';
@@ -31,7 +32,11 @@ function nextTabIndex(key: string, index: number, count: number): number | null 
 // Every persistent choice of the page; each control acts at once through the root.
 export function SettingsDialog(props: SettingsDialogProps) {
   const { t } = useTranslator();
-  const tabs = settingsTabs.filter((entry) => entry.id !== 'ai' || props.aiTab !== undefined);
+  const tabs = settingsTabs.filter(
+    (entry) =>
+      (entry.id !== 'ai' || props.aiTab !== undefined) &&
+      (entry.id !== 'account' || props.accountTab !== undefined),
+  );
   const [tab, setTab] = useState<SettingsTabId>(() => settingsTabFor(props.initialTab, tabs));
   // Read once, when the dialog opens.
   const [lastCrash, setLastCrash] = useState(() => readLastCrash());
@@ -109,6 +114,9 @@ export function SettingsDialog(props: SettingsDialogProps) {
           ) : null}
           {tab === 'matrices' ? <MatricesSettings {...props} /> : null}
           {tab === 'folder' ? <FolderTab {...props} onUseRecentFolder={onUseRecentFolder} /> : null}
+          {tab === 'account' && props.accountTab ? (
+            <AccountSettingsTab {...props.accountTab} />
+          ) : null}
           {tab === 'about' ? (
             <AboutTab {...props} lastCrash={lastCrash} onClearLastCrash={onClearLastCrash} />
           ) : null}

@@ -2,6 +2,7 @@ import type { MatrixProfile } from '@quillmark/core';
 import type { AppSettings } from '../settings/appSettings';
 import type { StartupState } from '../settings/startupState';
 import type { VaultRoot } from '../store/storeTypes';
+import type { AccountTabInputs } from './account/accountTabTypes';
 import type { AiTabInputs } from './ai/aiTabTypes';
 
 // The Quick Add shortcut as the frame reports it (registration state of the back end).
@@ -73,5 +74,7 @@ export interface SettingsDialogProps
   autoBackup: AutoBackupView;
   // The AI tab's keys, test and account actions; without them the tab is left out.
   aiTab?: AiTabInputs;
+  // The Account tab's summary and actions; without them the tab is left out.
+  accountTab?: AccountTabInputs;
   onClose: () => void;
 }

@@ -1,10 +1,11 @@
-// The tabs of the settings dialog, in their order. The Account tab joins later.
+// The tabs of the settings dialog, in their order.
 export const settingsTabs = [
   { id: 'general', labelKey: 'settings.tabGeneral' },
   { id: 'appearance', labelKey: 'settings.appearance' },
   { id: 'ai', labelKey: 'settings.tabAi' },
   { id: 'matrices', labelKey: 'matrixSettings.title' },
   { id: 'folder', labelKey: 'settings.taskFolder' },
+  { id: 'account', labelKey: 'settings.tabAccount' },
   { id: 'about', labelKey: 'about.title' },
 ] as const;
 

@@ -1,0 +1,10 @@
+import type { AccountSummary } from '../../account/accountSummary';
+
+// What the Account tab gets from the root.
+export interface AccountTabInputs {
+  proSummary: AccountSummary;
+  onRefreshProAccount: () => Promise<unknown>;
+  // Signs this computer out and re-reads the summary; rejects with the failure's text.
+  onProSignOut: () => Promise<void>;
+  onOpenPro: () => void;
+}
