@@ -47,6 +47,26 @@ describe('AppFrame account pieces', () => {
     expect(bridge.invoke.mock.calls.some(([cmd]) => cmd.startsWith('ai_pro_sign'))).toBe(false);
   });
 
+  it('opens the account dialog from the AI sidebar when Pro is chosen but not signed in', async () => {
+    localStorage.setItem(
+      'quillmark-ai-next.appSettings',
+      JSON.stringify({ ...settings, aiProvider: 'pro' }),
+    );
+    installEventBridge(answerWith({ signedIn: false, configured: true }));
+    render(<AppRoot />);
+    await act(async () => undefined);
+    fireEvent.click(screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' }));
+    const sidebar = screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
+    await act(async () =>
+      fireEvent.click(within(sidebar).getByRole('button', { name: 'Sign in to Pro' })),
+    );
+    const dialog = screen.getByRole('dialog', { name: 'Quillmark Pro' });
+    await act(async () =>
+      fireEvent.click(within(dialog).getByRole('button', { name: 'Close Quillmark Pro' })),
+    );
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
   it('shows the not-configured state in a build without the hosted service', async () => {
     const bridge = installEventBridge(
       answerWith({ signedIn: false, configured: false, error: 'NOT_CONFIGURED' }),
