@@ -1,8 +1,8 @@
 // Lets a date said once apply to the tasks that follow it in the same sentence.
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
-import { mayNameDate } from './dateWords';
-import { extractDue } from './extractDue';
+import { isNeutralWord, mayNameDate } from './dateWords';
+import { dueOf, extractDue } from './extractDue';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -30,15 +30,17 @@ const hasOwnTimeWord = phraseTest([
 
 /** Whether the date of a segment is said at its start ("Tomorrow call mom", not "call mom tomorrow"). */
 export function dateLeads(segment: string, now: Date = new Date()): boolean {
-  const due = extractDue(segment, now).due;
+  const due = dueOf(segment, now);
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
-  const readsDue = (part: string[]) => extractDue(part.join(' '), now).due === due;
-  // A run of words without any date word reads no date, so only runs that hold one need a look.
+  const readsDue = (part: string[]) => dueOf(part.join(' '), now) === due;
+  // A run of words without any date word reads no date, so only runs that hold one need a look;
+  // and a run that ends (or starts) with a neutral word reads what the run without it reads.
   const named = words.map(mayNameDate);
+  const neutral = words.map(isNeutralWord);
   let leading = words.length;
   for (let w = Math.max(1, named.indexOf(true) + 1); w < words.length; w += 1) {
-    if (readsDue(words.slice(0, w))) {
+    if (!neutral[w - 1] && readsDue(words.slice(0, w))) {
       leading = w;
       break;
     }
@@ -51,7 +53,7 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
     s >= words.length - leading;
     s -= 1
   ) {
-    if (readsDue(words.slice(s))) return false;
+    if (!neutral[s] && readsDue(words.slice(s))) return false;
   }
   return true;
 }

@@ -4,8 +4,8 @@ import { dateKey, localInstant, partsOf, todayKey } from './calendar';
 import { clockTime } from './clockTime';
 import type { DateFields } from './dateFields';
 import { dateMentions, pickDateMention, type DateMention } from './dateMentions';
-import { mayNameDate } from './dateWords';
-import { isAscii, mayHoldAny, wordIndex } from './wordIndex';
+import { indexNamesDate } from './dateWords';
+import { mayHoldAny, wordIndex } from './wordIndex';
 import { phraseTest, WORD_START } from './wordPatterns';
 
 const FULL_MONTHS = [
@@ -85,24 +85,47 @@ function dueClock(
   return belongsElsewhere ? '' : clock.time;
 }
 
-/** The date fields of one task text read at the moment `now`; empty when it names no date. */
-export function extractDue(text: string, now: Date = new Date()): DateFields {
+interface DueReading {
+  due: string;
+  /** The clock time of the text, once read. */
+  clock: string | null;
+  chosen: DateMention | null;
+  mentions: readonly DateMention[];
+  lower: string;
+}
+
+// The due date of a text, with what was read on the way; null when it names no date.
+function readDue(text: unknown, now: Date): DueReading | null {
   const source = typeof text === 'string' ? text : '';
   const today = todayKey(now);
-  if (today === '' || !mayNameDate(source)) return {};
-  const lower = source.toLowerCase();
-  // Folding leaves an ASCII text as its lower case.
-  const folded = isAscii(source) ? lower : foldText(source);
+  const words = wordIndex(source);
+  if (today === '' || (words !== null && !indexNamesDate(words))) return null;
+  // Folding leaves an ASCII text (the one kind with an index) as its lower case.
+  const lower = words?.lower ?? source.toLowerCase();
+  const folded = words === null ? foldText(source) : lower;
   const mentions = dateMentions(folded, now, today);
   const chosen = pickDateMention(mentions, folded);
-  const clock = dueClock(lower, chosen, mentions);
+  const reading: DueReading = { due: chosen?.due ?? '', clock: null, chosen, mentions, lower };
+  if (reading.due === '' && holdsTodayFallback(folded)) reading.due = today;
+  if (reading.due === '') reading.due = monthMention(folded, today);
+  if (reading.due === '') {
+    reading.clock = dueClock(lower, chosen, mentions);
+    if (reading.clock !== '' && !holdsNextWeek(folded)) reading.due = today;
+  }
+  return reading.due === '' ? null : reading;
+}
 
-  let due = chosen?.due ?? '';
-  if (due === '' && holdsTodayFallback(folded)) due = today;
-  if (due === '') due = monthMention(folded, today);
-  if (due === '' && clock !== '' && !holdsNextWeek(folded)) due = today;
-  if (due === '') return {};
+/** The due date alone of one task text read at the moment `now`; empty when it names none. */
+export function dueOf(text: string, now: Date = new Date()): string {
+  return readDue(text, now)?.due ?? '';
+}
 
+/** The date fields of one task text read at the moment `now`; empty when it names no date. */
+export function extractDue(text: string, now: Date = new Date()): DateFields {
+  const reading = readDue(text, now);
+  if (reading === null) return {};
+  const { due, chosen, mentions, lower } = reading;
+  const clock = reading.clock ?? dueClock(lower, chosen, mentions);
   let dueTime = clock || chosen?.time || '';
   if (dueTime === '') dueTime = DAY_WORD_TIMES.find(([holds]) => holds(lower))?.[1] ?? '';
   const fields: DateFields = { due };

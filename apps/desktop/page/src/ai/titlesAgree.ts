@@ -42,13 +42,12 @@ const STOP_WORDS = new Set([
   'worth',
 ]);
 
+// The runs of letters, digits and "-"; everything else (an apostrophe too) parts words.
+const WORD = /[\p{L}\p{N}-]+/gu;
+
 function wordsOf(text: string): string[] {
-  return (typeof text === 'string' ? text : '')
-    .toLowerCase()
-    .replace(/[^\p{L}\p{N}\s-]/gu, ' ')
-    .split(/\s+/u)
-    .map((word) => word.replace(/'s$/u, ''))
-    .filter((word) => word.length >= 3 && !STOP_WORDS.has(word));
+  const words = (typeof text === 'string' ? text : '').toLowerCase().match(WORD) ?? [];
+  return words.filter((word) => word.length >= 3 && !STOP_WORDS.has(word));
 }
 
 /** Two titles agree when they share two words, or half the words of the shorter one. */

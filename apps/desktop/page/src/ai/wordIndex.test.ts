@@ -47,6 +47,8 @@ const vocabulary = [
   ...['draft', 'roadmap', 'quarter', 'reply', 'courier', 'stop', 'scrolling', 'starts', 'and'],
   ...['then', 'plus', 'also', 'Okay so', 'Brain dump:', '3', '10th', '5pm', '8am', '14:30'],
   ...['9.30', '2027-01-05', '31', '2026', 'p.m.', 'ſunday', 'Kelvin \u212a', 'mañana', '😀'],
+  ...['am', 'pm', 'i mean', 'pardon', 'until', 'early', 'mid', 'late', 'afternoon call', "'s"],
+  ...['notes', 'renew', 'passport;', 'x-', '(5', 'th', 'st', 'from', 'due', 'seven', 'one'],
   ...['עברית', 'first-aid', 'check-up', '18:00', 'before 5 pm', 'wasting time', '_', '-', '|'],
 ];
 const separators = [' ', ' ', ' ', ', ', '. ', ' and ', '\n', '', ':', '; ', '\u00a0', "'s "];
@@ -66,6 +68,19 @@ describe('word-index shortcuts', () => {
       }),
       { numRuns: 400 },
     );
+  });
+
+  it.each([
+    'afternoon call notes notes notes',
+    "notes for Friday night's party",
+    'pay rent Friday notes actually Thursday',
+    'send it 3 pm with notes',
+    'book flights in may notes',
+    'notes the 10th and tomorrow',
+    'tomorrow notes then scratch that Monday',
+  ])('read the same leading date in %j', (t) => {
+    expect(fast.dateLeads(t, NOW)).toBe(full.dateLeads(t, NOW));
+    expect(fast.extractDue(t, NOW)).toEqual(full.extractDue(t, NOW));
   });
 
   it('split and judge the same way', () => {

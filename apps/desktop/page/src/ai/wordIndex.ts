@@ -18,6 +18,11 @@ const cache = new Map<string, WordIndex | null>();
 
 export const isAscii = (text: string): boolean => !NON_ASCII.test(text);
 
+function remember(text: string, index: WordIndex | null): void {
+  if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string);
+  cache.set(text, index);
+}
+
 /** The index of a text; null when the text holds any character beyond ASCII. */
 export function wordIndex(text: string): WordIndex | null {
   const known = cache.get(text);
@@ -27,8 +32,9 @@ export function wordIndex(text: string): WordIndex | null {
     const lower = text.toLowerCase();
     index = { words: new Set(lower.split(SEPARATORS)), lower, digits: DIGIT.test(lower) };
   }
-  if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string);
-  cache.set(text, index);
+  remember(text, index);
+  // Its lower case has the same index.
+  if (index !== null && index.lower !== text) remember(index.lower, index);
   return index;
 }
 
