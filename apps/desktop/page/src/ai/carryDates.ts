@@ -33,29 +33,24 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const due = dueOf(segment, now);
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
-  const readsDue = (part: string[]) => dueOf(part.join(' '), now) === due;
-  // A run of words without any date word reads no date, so only runs that hold one need a look;
-  // and a run that ends (or starts) with a neutral word reads what the run without it reads.
+  const n = words.length;
   const named = words.map(mayNameDate);
   const neutral = words.map(isNeutralWord);
-  let leading = words.length;
-  for (let w = Math.max(1, named.indexOf(true) + 1); w < words.length; w += 1) {
-    if (!neutral[w - 1] && readsDue(words.slice(0, w))) {
-      leading = w;
-      break;
-    }
+  const first = named.indexOf(true);
+  const last = named.lastIndexOf(true);
+  // Whether the first (last) k words read the date. A run without a date word reads none, and a
+  // run that ends (starts) with a neutral word reads what the run one shorter read.
+  const headReads = (k: number) =>
+    k > first && !neutral[k - 1] && dueOf(words.slice(0, k).join(' '), now) === due;
+  const tailReads = (k: number) =>
+    n - k <= last && !neutral[n - k] && dueOf(words.slice(n - k).join(' '), now) === due;
+  // It leads when the shortest leading run that reads the date is shorter than every trailing
+  // run that reads it (and than the whole segment).
+  for (let k = 1; k < n; k += 1) {
+    if (headReads(k)) return !tailReads(k);
+    if (tailReads(k)) return false;
   }
-  if (leading === words.length) return false;
-  // It leads when the shortest trailing run that reads the date starts before the last
-  // `leading` words: only those starts need a look.
-  for (
-    let s = Math.min(words.length - 1, named.lastIndexOf(true));
-    s >= words.length - leading;
-    s -= 1
-  ) {
-    if (!neutral[s] && readsDue(words.slice(s))) return false;
-  }
-  return true;
+  return false;
 }
 
 function hasOwnTime(span: string): boolean {
