@@ -214,11 +214,12 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
       match.index,
     );
   }
-  const todayWeekday = weekdayOf(today);
+  let weekday = -1;
+  const todayWeekday = () => (weekday < 0 ? (weekday = weekdayOf(today)) : weekday);
   for (const match of rows(WEEKDAY, mayHoldAny(words, WEEKDAYS))) {
     const word = match[1];
     if (word === 'last' || word === 'past') continue;
-    let ahead = (WEEKDAYS.indexOf(match[2]) - todayWeekday + 7) % 7;
+    let ahead = (WEEKDAYS.indexOf(match[2]) - todayWeekday() + 7) % 7;
     if (ahead === 0 && word === 'next') ahead = 7;
     add(addDays(today, ahead), match.index, isOccasion(folded, match.index + match[0].length));
   }
@@ -239,7 +240,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   }
   for (const match of rows(WEEKEND, words === null || words.lower.includes('weekend'))) {
     if (match[1] === 'last') continue;
-    const untilSunday = (7 - todayWeekday) % 7;
+    const untilSunday = (7 - todayWeekday()) % 7;
     add(addDays(today, untilSunday + (match[1] === 'next' ? 7 : 0)), match.index);
   }
   if (mentions.length === 0) {

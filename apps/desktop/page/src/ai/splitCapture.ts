@@ -1,6 +1,7 @@
 // Splits a rough capture into candidate task texts with fixed English rules.
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
 import { cleanTaskLine, stripListMarker } from './lineCleaning';
+import { wordIndex } from './wordIndex';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
@@ -27,10 +28,21 @@ const HEADING = new RegExp(
 );
 const ACTION_ANYWHERE = new RegExp(ACTION, 'iu');
 
-const DATE_BREAKS: readonly [RegExp, string][] = [
-  [new RegExp(`([.!?])\\s+${DATE_AHEAD}`, 'giu'), '$1\n'],
-  [new RegExp(`,\\s+(?:and\\s+)?${DATE_AHEAD}`, 'giu'), '\n'],
-  [new RegExp(`(?:,|(\\S))\\s+then\\s+${DATE_AHEAD}`, 'giu'), '$1\n'],
+// What a line holds, so the breaks that need something it lacks are skipped.
+interface LineHolds {
+  date: boolean;
+  sentenceEnd: boolean;
+  comma: boolean;
+  and: boolean;
+  then: boolean;
+  also: boolean;
+}
+type Break = readonly [RegExp, string, (line: LineHolds) => boolean];
+
+const DATE_BREAKS: readonly Break[] = [
+  [new RegExp(`([.!?])\\s+${DATE_AHEAD}`, 'giu'), '$1\n', (l) => l.date && l.sentenceEnd],
+  [new RegExp(`,\\s+(?:and\\s+)?${DATE_AHEAD}`, 'giu'), '\n', (l) => l.date && l.comma],
+  [new RegExp(`(?:,|(\\S))\\s+then\\s+${DATE_AHEAD}`, 'giu'), '$1\n', (l) => l.date && l.then],
 ];
 const WEEKDAY_AND = new RegExp(
   `(\\S)\\s+and\\s+(?=${WORD_START}${WEEKDAY_PHRASE}\\s*,\\s*${ACTION})`,
@@ -39,10 +51,14 @@ const WEEKDAY_AND = new RegExp(
 const CONTEXT = new RegExp(`^(${DATE_PHRASE})(?![\\p{L}\\p{N}_])\\s*,?\\s*`, 'iu');
 
 const ACTION_AHEAD = `(?=${BEFORE_PART}${ACTION})`;
-const ACTION_BREAKS: readonly [RegExp, string][] = [
-  [new RegExp(`([.!?])\\s+${ACTION_AHEAD}`, 'giu'), '$1\n'],
-  [new RegExp(`([.!?])\\s+(?=(?:also|plus|then)\\s+${BEFORE_PART}${ACTION})`, 'giu'), '$1\n'],
-  [new RegExp(`(\\S)\\s+(?:plus|then)\\s+${ACTION_AHEAD}`, 'giu'), '$1\n'],
+const ACTION_BREAKS: readonly Break[] = [
+  [new RegExp(`([.!?])\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.sentenceEnd],
+  [
+    new RegExp(`([.!?])\\s+(?=(?:also|plus|then)\\s+${BEFORE_PART}${ACTION})`, 'giu'),
+    '$1\n',
+    (l) => l.sentenceEnd && (l.also || l.then),
+  ],
+  [new RegExp(`(\\S)\\s+(?:plus|then)\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.then],
 ];
 const COMMA_VERB = new RegExp(
   `(,)\\s+(?:and\\s+)?(?=${BEFORE_PART}${SUBJECT}${TRY_TO}${words(TASK_VERBS)}${WORD_END})`,
@@ -110,12 +126,43 @@ function tableRow(line: string): string[] | null {
   return first === '' ? [] : [first];
 }
 
+const DATE_HINTS = ['day', 'tonight', 'tomorrow', 'weekend', 'month'];
+const SENTENCE_END = /[.!?]/u;
+
+// What a line holds; breaks only drop words and marks, so the pieces hold no more. A line
+// beyond ASCII holds everything (case-insensitive matching reaches beyond ASCII there).
+function lineHolds(text: string): LineHolds {
+  const index = wordIndex(text);
+  if (index === null) {
+    return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
+  }
+  const { words, lower } = index;
+  return {
+    date: DATE_HINTS.some((hint) => lower.includes(hint)),
+    sentenceEnd: SENTENCE_END.test(text),
+    comma: text.includes(','),
+    and: words.has('and'),
+    then: words.has('then') || words.has('plus'),
+    also: words.has('also'),
+  };
+}
+
+function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): string {
+  let out = text;
+  for (const [pattern, replacement, needs] of breaks) {
+    if (needs(holds)) out = out.replace(pattern, replacement);
+  }
+  return out;
+}
+
 function lineSegments(line: string): string[] {
   const text = withoutLeadIn(line);
   if (text === '') return [];
-  let broken = text;
-  for (const [pattern, replacement] of DATE_BREAKS) broken = broken.replace(pattern, replacement);
-  broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
+  const holds = lineHolds(text);
+  let broken = applyBreaks(text, DATE_BREAKS, holds);
+  if (holds.and && holds.comma && holds.date) {
+    broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
+  }
   const segments: string[] = [];
   for (const piece of broken.split('\n')) {
     const trimmed = piece.trim();
@@ -126,12 +173,13 @@ function lineSegments(line: string): string[] {
       segments.push(context);
       continue;
     }
-    let actions = body;
-    for (const [pattern, replacement] of ACTION_BREAKS) {
-      actions = actions.replace(pattern, replacement);
+    let actions = applyBreaks(body, ACTION_BREAKS, holds);
+    if (holds.comma) {
+      actions = breakUnless(actions, COMMA_VERB, (before) => AFTER_AND_WEEKDAY.test(before));
     }
-    actions = breakUnless(actions, COMMA_VERB, (before) => AFTER_AND_WEEKDAY.test(before));
-    actions = breakUnless(actions, AND_VERB, (before) => BARE_VERB.test(before.trim()));
+    if (holds.and) {
+      actions = breakUnless(actions, AND_VERB, (before) => BARE_VERB.test(before.trim()));
+    }
     for (const part of actions.split('\n')) {
       const cleaned = cleanTaskLine(part);
       if (cleaned !== '') segments.push(context === '' ? cleaned : `${context}, ${cleaned}`);

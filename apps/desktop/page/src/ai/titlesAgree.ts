@@ -53,6 +53,8 @@ function wordsOf(text: string): string[] {
 /** Two titles agree when they share two words, or half the words of the shorter one. */
 export function titlesAgree(a: string, b: string): boolean {
   const wordsA = wordsOf(a);
+  // A title agrees with itself once it has a word.
+  if (a === b) return wordsA.length > 0;
   const wordsB = wordsOf(b);
   if (wordsA.length === 0 || wordsB.length === 0) return false;
   const inB = new Set(wordsB);

@@ -101,6 +101,22 @@ describe('word-index shortcuts', () => {
     expect(fast.extractDue(t, NOW)).toEqual(full.extractDue(t, NOW));
   });
 
+  it.each([
+    'call mom, pay rent',
+    'Pay rent. Call mom',
+    'pay rent. Also call mom',
+    'pay rent then call mom',
+    'pay rent plus call mom',
+    'call mom and pay rent',
+    'pay rent, tomorrow call mom',
+    'pay rent. Friday call mom',
+    'pay rent then friday call mom',
+    'call mom and Friday, pay rent',
+    'CALL MOM, PAY RENT',
+  ])('split %j the same way', (t) => {
+    expect(fast.splitCapture(t)).toEqual(full.splitCapture(t));
+  });
+
   it('split and judge the same way', () => {
     fc.assert(
       fc.property(anyText, anyText, (t, other) => {
