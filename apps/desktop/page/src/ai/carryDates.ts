@@ -1,7 +1,7 @@
 // Lets a date said once apply to the tasks that follow it in the same sentence.
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
-import { isNeutralWord, mayNameDate } from './dateWords';
+import { wordRole } from './dateWords';
 import { dueOf, extractDue } from './extractDue';
 import { phraseTest } from './wordPatterns';
 
@@ -34,8 +34,9 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
   const n = words.length;
-  const named = words.map(mayNameDate);
-  const neutral = words.map(isNeutralWord);
+  const roles = words.map(wordRole);
+  const named = roles.map((role) => role === 'date');
+  const neutral = roles.map((role) => role === 'neutral');
   const first = named.indexOf(true);
   const last = named.lastIndexOf(true);
   // Whether the first (last) k words read the date. A run without a date word reads none, and a

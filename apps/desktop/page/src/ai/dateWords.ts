@@ -81,23 +81,16 @@ export function indexNamesDate(index: WordIndex): boolean {
   return index.digits || index.lower.includes('weekend') || holdsDateWord(index.words);
 }
 
-/** False only when a text surely names no date and no clock time; any text beyond ASCII may. */
-export function mayNameDate(text: string): boolean {
-  if (!isAscii(text)) return true;
-  const lower = text.toLowerCase();
-  return DIGIT.test(lower) || lower.includes('weekend') || holdsDateWord(lower.split(SEPARATORS));
-}
-
 /**
- * Whether a word (without spaces) leaves the date read from a text unchanged when it is added at
- * either end after a space: it holds nothing any pattern of the grammar reads.
+ * What a word (without spaces) is to the grammar: "date" when it may name a date or a time (any
+ * word beyond ASCII may); "neutral" when nothing in it is read by any pattern, so adding it at
+ * either end of a text after a space leaves the date read from that text unchanged; else "grammar".
  */
-export function isNeutralWord(word: string): boolean {
-  if (!isAscii(word)) return false;
+export function wordRole(word: string): 'date' | 'grammar' | 'neutral' {
+  if (!isAscii(word)) return 'date';
   const lower = word.toLowerCase();
-  return (
-    !DIGIT.test(lower) &&
-    !lower.includes('weekend') &&
-    !holdsAny(lower.split(SEPARATORS), GRAMMAR_WORDS)
-  );
+  if (DIGIT.test(lower) || lower.includes('weekend')) return 'date';
+  const words = lower.split(SEPARATORS);
+  if (holdsDateWord(words)) return 'date';
+  return holdsAny(words, GRAMMAR_WORDS) ? 'grammar' : 'neutral';
 }
