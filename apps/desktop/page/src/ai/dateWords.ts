@@ -1,15 +1,8 @@
 // The cheap check that a text may name a date or a time at all.
+import { WEEKDAYS } from './dateMentions';
 import { DIGIT, isAscii, SEPARATORS, type WordIndex } from './wordIndex';
 
-// Every word without which no date row, fallback or clock time of the grammar can match.
-const DATE_WORDS = new Set([
-  'sunday',
-  'monday',
-  'tuesday',
-  'wednesday',
-  'thursday',
-  'friday',
-  'saturday',
+export const FULL_MONTHS = [
   'january',
   'february',
   'march',
@@ -22,6 +15,12 @@ const DATE_WORDS = new Set([
   'october',
   'november',
   'december',
+];
+
+// Every word without which no date row, fallback or clock time of the grammar can match.
+const DATE_WORDS = new Set([
+  ...WEEKDAYS,
+  ...FULL_MONTHS,
   'tomorrow',
   'tomorow',
   'tommorow',

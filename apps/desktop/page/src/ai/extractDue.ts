@@ -4,24 +4,10 @@ import { dateKey, localInstant, partsOf, todayKey } from './calendar';
 import { clockTime } from './clockTime';
 import type { DateFields } from './dateFields';
 import { dateMentions, pickDateMention, type DateMention } from './dateMentions';
-import { indexNamesDate } from './dateWords';
+import { FULL_MONTHS, indexNamesDate } from './dateWords';
 import { mayHoldAny, wordIndex } from './wordIndex';
 import { phraseTest, WORD_START } from './wordPatterns';
 
-const FULL_MONTHS = [
-  'january',
-  'february',
-  'march',
-  'april',
-  'may',
-  'june',
-  'july',
-  'august',
-  'september',
-  'october',
-  'november',
-  'december',
-];
 const PAST_MONTH = new RegExp(
   `${WORD_START}(since|last)(\\s+)(?:${FULL_MONTHS.join('|')})(?![\\p{L}\\p{N}_])`,
   'gu',
