@@ -2,6 +2,7 @@
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
 import { wordRole } from './dateWords';
+import { buildIndex, joinedIndex } from './wordIndex';
 import { dueOf, extractDue } from './extractDue';
 import { phraseTest } from './wordPatterns';
 
@@ -34,17 +35,21 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
   const n = words.length;
-  const roles = words.map(wordRole);
+  const parts = words.map(buildIndex);
+  const roles = parts.map(wordRole);
   const named = roles.map((role) => role === 'date');
   const neutral = roles.map((role) => role === 'neutral');
   const first = named.indexOf(true);
   const last = named.lastIndexOf(true);
   // Whether the first (last) k words read the date. A run without a date word reads none, and a
   // run that ends (starts) with a neutral word reads what the run one shorter read.
-  const headReads = (k: number) =>
-    k > first && !neutral[k - 1] && dueOf(words.slice(0, k).join(' '), now) === due;
-  const tailReads = (k: number) =>
-    n - k <= last && !neutral[n - k] && dueOf(words.slice(n - k).join(' '), now) === due;
+  const reads = (start: number, end: number) => {
+    const run = words.slice(start, end).join(' ');
+    joinedIndex(run, parts.slice(start, end));
+    return dueOf(run, now) === due;
+  };
+  const headReads = (k: number) => k > first && !neutral[k - 1] && reads(0, k);
+  const tailReads = (k: number) => n - k <= last && !neutral[n - k] && reads(n - k, n);
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).
   for (let k = 1; k < n; k += 1) {

@@ -1,6 +1,6 @@
 // The cheap check that a text may name a date or a time at all.
 import { WEEKDAYS } from './dateMentions';
-import { DIGIT, isAscii, SEPARATORS, type WordIndex } from './wordIndex';
+import type { WordIndex } from './wordIndex';
 
 export const FULL_MONTHS = [
   'january',
@@ -81,15 +81,12 @@ export function indexNamesDate(index: WordIndex): boolean {
 }
 
 /**
- * What a word (without spaces) is to the grammar: "date" when it may name a date or a time (any
- * word beyond ASCII may); "neutral" when nothing in it is read by any pattern, so adding it at
- * either end of a text after a space leaves the date read from that text unchanged; else "grammar".
+ * What a word (without spaces, given by its index) is to the grammar: "date" when it may name a
+ * date or a time (any word beyond ASCII may); "neutral" when nothing in it is read by any pattern,
+ * so adding it at either end of a text after a space leaves the date read from that text
+ * unchanged; else "grammar".
  */
-export function wordRole(word: string): 'date' | 'grammar' | 'neutral' {
-  if (!isAscii(word)) return 'date';
-  const lower = word.toLowerCase();
-  if (DIGIT.test(lower) || lower.includes('weekend')) return 'date';
-  const words = lower.split(SEPARATORS);
-  if (holdsDateWord(words)) return 'date';
-  return holdsAny(words, GRAMMAR_WORDS) ? 'grammar' : 'neutral';
+export function wordRole(word: WordIndex | null): 'date' | 'grammar' | 'neutral' {
+  if (word === null || indexNamesDate(word)) return 'date';
+  return holdsAny(word.words, GRAMMAR_WORDS) ? 'grammar' : 'neutral';
 }

@@ -23,19 +23,41 @@ function remember(text: string, index: WordIndex | null): void {
   cache.set(text, index);
 }
 
-/** The index of a text; null when the text holds any character beyond ASCII. */
-export function wordIndex(text: string): WordIndex | null {
-  const known = cache.get(text);
-  if (known !== undefined) return known;
-  let index: WordIndex | null = null;
-  if (isAscii(text)) {
-    const lower = text.toLowerCase();
-    index = { words: new Set(lower.split(SEPARATORS)), lower, digits: DIGIT.test(lower) };
-  }
+/** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
+export function buildIndex(text: string): WordIndex | null {
+  if (!isAscii(text)) return null;
+  const lower = text.toLowerCase();
+  const words = new Set(lower.split(SEPARATORS));
+  words.delete('');
+  return { words, lower, digits: DIGIT.test(lower) };
+}
+
+function keep(text: string, index: WordIndex | null): WordIndex | null {
   remember(text, index);
   // Its lower case has the same index.
   if (index !== null && index.lower !== text) remember(index.lower, index);
   return index;
+}
+
+/** The index of a text; null when the text holds any character beyond ASCII. */
+export function wordIndex(text: string): WordIndex | null {
+  const known = cache.get(text);
+  return known !== undefined ? known : keep(text, buildIndex(text));
+}
+
+/**
+ * The index of words joined by single spaces, from the indexes of the words (each without
+ * spaces), kept as the index of the joined text.
+ */
+export function joinedIndex(
+  joined: string,
+  parts: readonly (WordIndex | null)[],
+): WordIndex | null {
+  if (parts.some((part) => part === null)) return keep(joined, null);
+  const words = new Set<string>();
+  for (const part of parts) for (const word of part!.words) words.add(word);
+  const digits = parts.some((part) => part!.digits);
+  return keep(joined, { words, lower: joined.toLowerCase(), digits });
 }
 
 /** Whether the index holds any of the words; always true without an index. */
