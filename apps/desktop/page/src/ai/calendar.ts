@@ -24,9 +24,20 @@ export function partsOf(key: string): DateParts {
   };
 }
 
+// Sums worked out before: the same few (today plus a day or a week) come up for every text.
+const sums = new Map<string, string>();
+const SUMS_KEPT = 256;
+
 /** The local date n days after a key. */
 export function addDays(key: string, n: number): string {
-  return addDaysToDate(key, n);
+  const id = `${key}|${n}`;
+  let sum = sums.get(id);
+  if (sum === undefined) {
+    sum = addDaysToDate(key, n);
+    if (sums.size >= SUMS_KEPT) sums.clear();
+    sums.set(id, sum);
+  }
+  return sum;
 }
 
 /** 0 for Sunday to 6 for Saturday. */
