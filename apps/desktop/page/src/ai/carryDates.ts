@@ -39,6 +39,7 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const roles = parts.map(wordRole);
   const named = roles.map((role) => role === 'date');
   const neutral = roles.map((role) => role === 'neutral');
+  const endsNothing = roles.map((role) => role === 'neutral' || role === 'lead-in');
   const first = named.indexOf(true);
   const last = named.lastIndexOf(true);
   // Whether the first (last) k words read the date. A run without a date word reads none, and a
@@ -48,7 +49,7 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
     joinedIndex(run, parts.slice(start, end));
     return dueOf(run, now) === due;
   };
-  const headReads = (k: number) => k > first && !neutral[k - 1] && reads(0, k);
+  const headReads = (k: number) => k > first && !endsNothing[k - 1] && reads(0, k);
   const tailReads = (k: number) => n - k <= last && !neutral[n - k] && reads(n - k, n);
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).

@@ -80,13 +80,32 @@ export function indexNamesDate(index: WordIndex): boolean {
   return index.digits || index.lower.includes('weekend') || holdsDateWord(index.words);
 }
 
+// The words of the grammar that no pattern read for a due date ends with: they only come
+// before a date, a number or another word of a phrase ("the 10th", "in a bit", "no wait").
+const LEAD_IN_WORDS = new Set([
+  ...['the', 'of', 'end', 'by', 'before', 'after', 'until', 'early', 'mid', 'late', 'at'],
+  ...['around', 'from', 'due', 'in', 'within', 'a', 'an', 'one', 'two', 'three', 'four'],
+  ...['five', 'six', 'seven', 'couple', 'few', 'half', 'right', 'later', 'no', 'make', 'i'],
+  ...['scratch', 'this', 'next', 'last', 'past', 'since', 'st', 'nd', 'rd', 'th', 's'],
+  ...['remind', 'reminder', 'notify', 'notification', 'alert', 'alarm'],
+]);
+
 /**
- * What a word (without spaces, given by its index) is to the grammar: "date" when it may name a
- * date or a time (any word beyond ASCII may); "neutral" when nothing in it is read by any pattern,
- * so adding it at either end of a text after a space leaves the date read from that text
- * unchanged; else "grammar".
+ * What a word (without spaces, given by its index) is to the due-date grammar:
+ * - "date" when it may name a date or a time (any word beyond ASCII may);
+ * - "neutral" when no pattern reads anything in it, so adding it at either end of a text after a
+ *   space leaves the due date read from that text unchanged;
+ * - "lead-in" when it holds only words no pattern ends with, so adding it at the end of a text
+ *   after a space leaves the due date unchanged;
+ * - else "grammar".
  */
-export function wordRole(word: WordIndex | null): 'date' | 'grammar' | 'neutral' {
+export function wordRole(word: WordIndex | null): 'date' | 'lead-in' | 'grammar' | 'neutral' {
   if (word === null || indexNamesDate(word)) return 'date';
-  return holdsAny(word.words, GRAMMAR_WORDS) ? 'grammar' : 'neutral';
+  let role: 'lead-in' | 'grammar' | 'neutral' = 'neutral';
+  for (const token of word.words) {
+    if (!GRAMMAR_WORDS.has(token)) continue;
+    if (!LEAD_IN_WORDS.has(token)) return 'grammar';
+    role = 'lead-in';
+  }
+  return role;
 }

@@ -96,6 +96,10 @@ describe('word-index shortcuts', () => {
     'book flights in may notes',
     'notes the 10th and tomorrow',
     'tomorrow notes then scratch that Monday',
+    'notes 3 pm notes notes notes',
+    'notes 5 jan notes notes notes',
+    'Thursday Friday no wait notes notes notes notes',
+    'in a couple of days notes notes',
   ])('read the same leading date in %j', (t) => {
     expect(fast.dateLeads(t, NOW)).toBe(leadsPlainly(t));
     expect(fast.extractDue(t, NOW)).toEqual(full.extractDue(t, NOW));
