@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using voice::SPEECH_MODEL_SIZE;
 
-constexpr std::uint64_t kSmallSize = 300'000;  // past the bytes held back before the first write
+constexpr std::uint64_t kSmallSize = 300'000;
 const std::string kModelUrl = "https://huggingface.co/m/resolve/rev/ggml-small-q5_1.bin";
 const std::string kTooLarge = "The speech model download is larger than expected.";
 const std::string kMismatch = "The downloaded speech model did not match the expected file.";
@@ -99,6 +99,7 @@ class ModelHost {
   }
 
   std::uint64_t body_size = kSmallSize;
+  std::size_t piece_size = 64 * 1024;
   int status = 200;
   std::map<std::string, std::string> redirects;
   Gate gate;
@@ -110,7 +111,7 @@ class ModelHost {
         body_size, "application/octet-stream",
         [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
           gate.wait_at(offset);
-          std::string piece(std::min<std::size_t>(length, 64 * 1024), '\0');
+          std::string piece(std::min<std::size_t>(length, piece_size), '\0');
           test::fill_model_body(offset, piece.data(), piece.size());
           return sink.write(piece.data(), piece.size());
         });
@@ -230,6 +231,23 @@ TEST_F(VoiceDownload, ErrorStatusCreatesNeitherFolderNorPart) {
   ASSERT_FALSE(state);
   EXPECT_EQ(state.error(), "download the speech model: the server answered with HTTP status 404");
   EXPECT_FALSE(fs::exists(models()));
+}
+
+TEST_F(VoiceDownload, TheFirstPieceIsOnDiskBeforeTheRestArrives) {
+  ModelHost host;
+  host.piece_size = 1000;
+  host.gate.after = 1;  // the first piece goes out, the rest waits
+  auto download =
+      std::async(std::launch::async, [this] { return voice::download_speech_model(app); });
+  for (int i = 0; i < 1000 && voice::DOWNLOAD_RECEIVED < 1000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(voice::DOWNLOAD_RECEIVED, 1000u);
+  ASSERT_TRUE(fs::exists(part()));
+  EXPECT_EQ(fs::file_size(part()), 1000u);
+  host.gate.release();
+  auto state = download.get();
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_TRUE(state->installed);
 }
 
 TEST_F(VoiceDownload, InstalledModelAnswersWithoutARequest) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "base/http_client.h"
 #include "base/log.h"
@@ -24,15 +26,21 @@ namespace {
 
 constexpr const char* kProgressEvent = "voice-model-progress";
 const std::string kDownloadFailed = "download the speech model: ";
-// The HTTP layer hands on body pieces before it tells the status, so the first bytes of a
-// reply are held back: a short error page or redirect never reaches the disk.
-constexpr std::size_t kHeldBytes = 64 * 1024;
 
 void send_progress(AppContext& app, std::uint64_t received, std::uint64_t total) {
   if (app.emit) app.emit(kProgressEvent, nlohmann::json::array({received, total}));
 }
 
-// One reply's body on its way to the temporary file, counted and digested as it comes.
+bool is_redirect(long status) {
+  return status >= 300 && status < 400;
+}
+
+bool is_error(long status) {
+  return status >= 400 && status <= 599;
+}
+
+// One reply on its way to the temporary file: its head decides whether it is the model,
+// then the body is counted, digested and written piece by piece as it comes.
 class ModelSink {
  public:
   ModelSink(AppContext& app, const SpeechModelPin& pin, fs::path dir, fs::path part)
@@ -42,6 +50,19 @@ class ModelSink {
         part_(std::move(part)),
         throttle_(ProgressThrottle::Clock::now()) {}
 
+  // The reply's status and headers; false stops the transfer. A redirect or an error
+  // status is never written: the folder and the temporary file come only for a body.
+  bool head(long status, const std::vector<std::pair<std::string, std::string>>& headers) {
+    status_ = status;
+    for (const auto& [name, value] : headers)
+      if (name == "location") {
+        location_ = value;
+        break;
+      }
+    if ((is_redirect(status) && location_) || is_error(status)) return false;
+    return keep(open_file());
+  }
+
   // False stops the transfer; `failure` then says why.
   bool take(std::string_view piece) {
     count_ += piece.size();
@@ -50,14 +71,11 @@ class ModelSink {
       return false;
     }
     digest_.update(piece);
-    if (!file_) {
-      held_.append(piece);
-      if (held_.size() < kHeldBytes) return true;
-      return keep(open_file());
-    }
     return keep(write(piece));
   }
 
+  long status() const { return status_; }
+  const std::optional<std::string>& location() const { return location_; }
   const std::optional<std::string>& failure() const { return failure_; }
 
   // The reply was not the model: nothing of it stays on disk.
@@ -71,8 +89,7 @@ class ModelSink {
 
   // The body has ended: checks it, then puts it in place.
   Status finish() {
-    if (!file_)
-      if (auto opened = open_file(); !opened) return opened;
+    if (!file_) return fail("The downloaded speech model did not match the expected file.");
     if (count_ != pin_.size || digest_.finish() != pin_.sha256) {
       file_->discard();
       return fail("The downloaded speech model did not match the expected file.");
@@ -101,9 +118,7 @@ class ModelSink {
     auto file = PartFile::create(part_);
     if (!file) return fail(file.error());
     file_ = std::move(*file);
-    std::string held = std::move(held_);
-    held_.clear();
-    return write(held);
+    return ok();
   }
 
   Status write(std::string_view bytes) {
@@ -122,9 +137,10 @@ class ModelSink {
   fs::path part_;
   ProgressThrottle throttle_;
   ContentHasher digest_;
+  long status_ = 0;
+  std::optional<std::string> location_;
   std::uint64_t count_ = 0;
   std::uint64_t written_ = 0;
-  std::string held_;
   std::optional<PartFile> file_;
   bool made_dir_ = false;
   std::optional<std::string> failure_;
@@ -146,18 +162,15 @@ Status fetch_model(AppContext& app, const SpeechModelPin& pin) {
     request.connect_timeout = std::chrono::seconds(20);
     request.total_timeout = std::chrono::milliseconds(0);
     request.low_speed_window = std::chrono::seconds(60);
+    request.on_headers = [&sink](long status, const auto& headers) {
+      return sink.head(status, headers);
+    };
     request.on_body = [&sink](std::string_view piece) { return sink.take(piece); };
     auto reply = http::send(request);
-    if (!reply) {
-      if (sink.failure()) return fail(*sink.failure());
-      sink.drop_reply();
-      return fail(kDownloadFailed + reply.error().detail);
-    }
-    const auto location = reply->header("location");
-    if (reply->status >= 300 && reply->status < 400 && location) {
-      sink.drop_reply();
+    if (sink.failure()) return fail(*sink.failure());
+    if (is_redirect(sink.status()) && sink.location()) {
       visited.push_back(url);
-      auto target = resolve_location(url, *location);
+      auto target = resolve_location(url, *sink.location());
       if (!target) return fail(kDownloadFailed + target.error());
       if (auto allowed = model_download_redirect_policy(visited, *target, pin.url, pin.cdn_suffix);
           !allowed)
@@ -165,10 +178,12 @@ Status fetch_model(AppContext& app, const SpeechModelPin& pin) {
       url = std::move(*target);
       continue;
     }
-    if (reply->status >= 400 && reply->status <= 599) {
-      sink.drop_reply();
+    if (is_error(sink.status()))
       return fail(kDownloadFailed + "the server answered with HTTP status " +
-                  std::to_string(reply->status));
+                  std::to_string(sink.status()));
+    if (!reply) {
+      sink.drop_reply();
+      return fail(kDownloadFailed + reply.error().detail);
     }
     return sink.finish();
   }
