@@ -17,6 +17,7 @@
 
 #include "ai/pro/pro_config.h"
 #include "base/http_client.h"
+#include "support/device_signature.h"
 
 namespace qm::test {
 
@@ -25,51 +26,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kHost = "api.pro.quillmark.test";
-
-std::optional<std::string> decode_base64url(const std::string& text) {
-  std::string standard = text;
-  for (char& c : standard) {
-    if (c == '-')
-      c = '+';
-    else if (c == '_')
-      c = '/';
-    else if (c == '+' || c == '/' || c == '=')
-      return std::nullopt;
-  }
-  while (standard.size() % 4 != 0) standard += '=';
-  std::string out(standard.size() / 4 * 3, '\0');
-  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(standard.data()),
-                                static_cast<int>(standard.size()));
-  if (n < 0) return std::nullopt;
-  out.resize(static_cast<std::size_t>(n) - (text.size() % 4 == 2   ? 2
-                                            : text.size() % 4 == 3 ? 1
-                                                                   : 0));
-  return out;
-}
-
-// Raw r||s over SHA-256 of the text, checked with the public key.
-bool verify(const std::string& public_pem, const std::string& text, const std::string& sig64) {
-  auto raw = decode_base64url(sig64);
-  if (!raw || raw->size() != 64 || sig64.size() != 86) return false;
-  std::unique_ptr<BIO, decltype(&BIO_free)> bio(
-      BIO_new_mem_buf(public_pem.data(), static_cast<int>(public_pem.size())), BIO_free);
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-      PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
-  if (!key) return false;
-  std::unique_ptr<ECDSA_SIG, decltype(&ECDSA_SIG_free)> sig(ECDSA_SIG_new(), ECDSA_SIG_free);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(raw->data());
-  ECDSA_SIG_set0(sig.get(), BN_bin2bn(bytes, 32, nullptr), BN_bin2bn(bytes + 32, 32, nullptr));
-  unsigned char* der = nullptr;
-  const int der_size = i2d_ECDSA_SIG(sig.get(), &der);
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  const bool ok =
-      EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-      EVP_DigestVerify(ctx.get(), der, static_cast<std::size_t>(der_size),
-                       reinterpret_cast<const unsigned char*>(text.data()), text.size()) == 1;
-  OPENSSL_free(der);
-  return ok;
-}
+constexpr const char* kGatewayHost = FakeAccountService::kGatewayHost;
 
 bool is_p256_spki(const std::string& pem) {
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(
@@ -107,7 +64,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace
 
 std::string loopback_pro_config() {
-  return json{{"gatewayBaseUrl", "https://gateway.pro.quillmark.test"},
+  return json{{"gatewayBaseUrl", std::string("https://") + kGatewayHost},
               {"functionsBaseUrl", std::string("https://") + kHost + "/functions/v1/"},
               {"supabaseUrl", std::string("https://") + kHost},
               {"supabaseAnonKey", FakeAccountService::kAnonKey},
@@ -116,7 +73,7 @@ std::string loopback_pro_config() {
 }
 
 FakeAccountService::FakeAccountService()
-    : tls_({kHost}), server_(tls_.server_cert().c_str(), tls_.server_key().c_str()) {
+    : tls_({kHost, kGatewayHost}), server_(tls_.server_cert().c_str(), tls_.server_key().c_str()) {
   for (std::string function : {"desktop-enroll", "account-status", "desktop-revoke"}) {
     server_.Post("/functions/v1/" + function,
                  [this, function](const httplib::Request& req, httplib::Response& res) {
@@ -139,12 +96,21 @@ FakeAccountService::~FakeAccountService() {
 }
 
 void FakeAccountService::install_overrides(int port) {
-  http::set_test_overrides(
-      {tls_.ca_cert().string(), {std::string(kHost) + ":443:127.0.0.1:" + std::to_string(port)}});
+  std::vector<std::string> connect_to{std::string(kHost) +
+                                      ":443:127.0.0.1:" + std::to_string(port)};
+  for (const auto& [host, host_port] : extra_hosts_)
+    connect_to.push_back(host + ":443:127.0.0.1:" + std::to_string(offline_ ? port : host_port));
+  http::set_test_overrides({tls_.ca_cert().string(), std::move(connect_to)});
 }
 
 void FakeAccountService::set_offline(bool offline) {
+  offline_ = offline;
   install_overrides(offline ? closed_port_ : port_);
+}
+
+void FakeAccountService::map_host(const std::string& host, int port) {
+  extra_hosts_.emplace_back(host, port);
+  install_overrides(offline_ ? closed_port_ : port_);
 }
 
 bool FakeAccountService::signed_by(const std::string& purpose, const std::string& body,
@@ -166,7 +132,7 @@ bool FakeAccountService::signed_by(const std::string& purpose, const std::string
   const auto key = keys_.find(id);
   if (key == keys_.end()) return false;
   const std::string text = "kvr-desktop-v1\n" + purpose + "\n" + id + "\n" + timestamp;
-  return verify(key->second, text, value["signature"]);
+  return verify_device_signature(key->second, text, value["signature"].get<std::string>());
 }
 
 void FakeAccountService::handle(const std::string& function, const httplib::Request& req,

@@ -23,6 +23,7 @@ class FakeAccountService {
  public:
   static constexpr const char* kAnonKey = "anon-key-for-tests";
   static constexpr const char* kAccessToken = "access-token-7f3a";
+  static constexpr const char* kGatewayHost = "gateway.pro.quillmark.test";
 
   struct Seen {
     std::string function;
@@ -34,8 +35,13 @@ class FakeAccountService {
   FakeAccountService();
   ~FakeAccountService();
 
-  // The hosted host maps to a closed port: every request fails to connect.
+  // The hosted hosts map to a closed port: every request fails to connect.
   void set_offline(bool offline);
+
+  // Another hosted host served on a loopback port with tls()'s certificate (which also
+  // names the gateway host), e.g. the classification gateway.
+  void map_host(const std::string& host, int port);
+  const TestTls& tls() const { return tls_; }
 
   // Scripted answers (0: behave as the service does).
   int enroll_status = 0;
@@ -60,6 +66,8 @@ class FakeAccountService {
   httplib::SSLServer server_;
   int port_ = 0;
   int closed_port_ = 0;
+  bool offline_ = false;
+  std::vector<std::pair<std::string, int>> extra_hosts_;
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<Seen> seen_;

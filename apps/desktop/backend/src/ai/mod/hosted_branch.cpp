@@ -1,12 +1,16 @@
 #include "ai/mod/classify_branches.h"
+#include "ai/pro/hosted_classification.h"
+#include "platform/app_context.h"
 
 namespace qm::ai {
 
-// Stands until hosted classification is wired in; this build has no hosted service.
-Result<BranchAnswer> classify_with_hosted_branch(AppContext&, const ClassifyArgs&, std::string_view,
+Result<BranchAnswer> classify_with_hosted_branch(AppContext& app, const ClassifyArgs& args,
+                                                 std::string_view prepared_capture,
                                                  bool whole_capture) {
-  if (!whole_capture) return fail("Pro sorts a whole capture, not a numbered task list.");
-  return fail("PRO_NOT_CONFIGURED");
+  auto answer = pro::classify_with_hosted_service(app.services.credentials.get(), prepared_capture,
+                                                  whole_capture, args.locale, args.time_zone);
+  if (!answer) return fail(answer.error());
+  return BranchAnswer{std::move(answer->body), std::move(answer->model)};
 }
 
 }  // namespace qm::ai
