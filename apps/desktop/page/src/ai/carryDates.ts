@@ -2,8 +2,8 @@
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
 import { wordRole } from './dateWords';
-import { buildIndex, joinedIndex } from './wordIndex';
 import { dueOf, extractDue } from './extractDue';
+import { buildIndex, joinedIndex } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -42,8 +42,9 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const endsNothing = roles.map((role) => role === 'neutral' || role === 'lead-in');
   const first = named.indexOf(true);
   const last = named.lastIndexOf(true);
-  // Whether the first (last) k words read the date. A run without a date word reads none, and a
-  // run that ends (starts) with a neutral word reads what the run one shorter read.
+  // Whether the first (last) k words read the date. A run without a date word reads none; a run
+  // that starts with a neutral word, or ends with a neutral or lead-in one, reads what the run
+  // one shorter read (looked at just before).
   const reads = (start: number, end: number) => {
     const run = words.slice(start, end).join(' ');
     joinedIndex(run, parts.slice(start, end));

@@ -53,10 +53,11 @@ export function joinedIndex(
   joined: string,
   parts: readonly (WordIndex | null)[],
 ): WordIndex | null {
-  if (parts.some((part) => part === null)) return keep(joined, null);
+  const known = parts.filter((part): part is WordIndex => part !== null);
+  if (known.length < parts.length) return keep(joined, null);
   const words = new Set<string>();
-  for (const part of parts) for (const word of part!.words) words.add(word);
-  const digits = parts.some((part) => part!.digits);
+  for (const part of known) for (const word of part.words) words.add(word);
+  const digits = known.some((part) => part.digits);
   return keep(joined, { words, lower: joined.toLowerCase(), digits });
 }
 
