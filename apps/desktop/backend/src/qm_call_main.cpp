@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/dispatch.h"
 #include "app/shell_state.h"
+#include "app/test_endpoints.h"
 #include "app/thread_pool.h"
 #include "base/app_dirs.h"
 #include "base/command_table.h"
@@ -67,8 +68,14 @@ bool read_line(std::istream& in, std::string& line) {
 
 }  // namespace
 
-int main() {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+#ifdef QM_TEST_ENDPOINTS
+  if (auto endpoints = qm::apply_test_endpoints_option({argv, argv + argc}); !endpoints) {
+    std::cerr << endpoints.error() << '\n';
+    return 2;
+  }
+#endif
   qm::init_logging();
   if (const auto data = qm::app_data_dir()) qm::load_vault_roots(*data / "vault-roots.json");
 

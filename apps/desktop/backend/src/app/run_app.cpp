@@ -12,6 +12,7 @@
 #include "app/navigation_guard.h"
 #include "app/setup.h"
 #include "app/shell_state.h"
+#include "app/test_endpoints.h"
 #include "app/thread_pool.h"
 #include "base/app_identity.h"
 #include "base/log.h"
@@ -70,6 +71,11 @@ int fatal(const std::string& text) {
 }  // namespace
 
 int run_app(const platform::ShellFactory& make_shell, const std::vector<std::string>& args) {
+#ifdef QM_TEST_ENDPOINTS
+  // A bad endpoints file stops the start: the program never falls back to the real hosts.
+  if (auto endpoints = apply_test_endpoints_option(args); !endpoints)
+    return fatal(endpoints.error());
+#endif
   auto config = build_config_on_own_thread();
   if (!config) {
     std::fputs("the generated configuration panicked during creation\n", stderr);

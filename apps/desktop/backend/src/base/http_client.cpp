@@ -126,6 +126,11 @@ void set_test_overrides(TestOverrides next) {
   std::lock_guard lock(overrides_mutex);
   overrides = std::move(next);
 }
+
+TestOverrides current_test_overrides() {
+  std::lock_guard lock(overrides_mutex);
+  return overrides;
+}
 #endif
 
 std::expected<Reply, Error> send(const Request& request) {

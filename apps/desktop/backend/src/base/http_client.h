@@ -60,6 +60,7 @@ struct TestOverrides {
   std::vector<std::string> connect_to;
 };
 void set_test_overrides(TestOverrides overrides);
+TestOverrides current_test_overrides();
 #endif
 
 }  // namespace qm::http
