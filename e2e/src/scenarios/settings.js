@@ -95,7 +95,7 @@ const settingsDialog = {
         await app.eval(
           'return [...document.querySelectorAll(".settings-dialog [role=tab]")].map((t) => t.textContent)',
         ),
-        ['General', 'Appearance', 'AI', 'Matrices', 'Task folder', 'About'],
+        ['General', 'Appearance', 'AI', 'Matrices', 'Task folder', 'Account', 'About'],
         'settings tabs',
       );
       await pageShot(app, 'settings-general');

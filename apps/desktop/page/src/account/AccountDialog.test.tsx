@@ -182,6 +182,15 @@ describe('AccountDialog', () => {
     );
   });
 
+  it('shows the problem of a field once left, but not while a button is pressed', () => {
+    setup();
+    const email = screen.getByLabelText('Email');
+    fireEvent.blur(email, { relatedTarget: screen.getByRole('button', { name: 'Sign in' }) });
+    expect(screen.queryByText('Enter your email address.')).toBeNull();
+    fireEvent.blur(email);
+    expect(screen.getByText('Enter your email address.')).toBeTruthy();
+  });
+
   it('goes back from the code panel to a fresh sign-up', async () => {
     setup({}, { onProSignUp: vi.fn(async () => Promise.reject(confirmText)) });
     type('Email', 'ada@example.com');

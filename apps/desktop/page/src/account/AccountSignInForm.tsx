@@ -1,5 +1,6 @@
 import { useId, type FormEvent } from 'react';
 import { useTranslator } from '../texts';
+import { touchOnLeave } from './touchOnLeave';
 import { AccountPanelHeading } from './AccountPanelHeading';
 import { emailProblem, passwordProblem } from './accountValidation';
 import { PasswordField } from './PasswordField';
@@ -46,7 +47,7 @@ export function AccountSignInForm({ state, expired }: AccountSignInFormProps) {
           aria-invalid={emailIssue !== ''}
           aria-describedby={emailIssue ? `${emailId}-problem` : undefined}
           onChange={(event) => state.setEmail(event.target.value)}
-          onBlur={state.touchEmail}
+          onBlur={touchOnLeave(state.touchEmail)}
         />
         {emailIssue ? (
           <p id={`${emailId}-problem`} className="account-problem">

@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { useTranslator } from '../texts';
+import { touchOnLeave } from './touchOnLeave';
 
 export interface EmailCodeFieldProps {
   value: string;
@@ -13,7 +14,7 @@ export function EmailCodeField({ value, problem, onChange, onBlur }: EmailCodeFi
   const { t } = useTranslator();
   const id = useId();
   return (
-    <div className="field account-field">
+    <div className="field account-field account-code">
       <label htmlFor={id}>{t('accountDialog.code')}</label>
       <input
         id={id}
@@ -28,7 +29,7 @@ export function EmailCodeField({ value, problem, onChange, onBlur }: EmailCodeFi
         aria-invalid={problem !== ''}
         aria-describedby={problem ? `${id}-problem` : undefined}
         onChange={(event) => onChange(event.target.value)}
-        onBlur={onBlur}
+        onBlur={touchOnLeave(onBlur)}
       />
       {problem ? (
         <p id={`${id}-problem`} className="account-problem">

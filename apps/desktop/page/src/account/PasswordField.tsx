@@ -1,5 +1,6 @@
 import { useId } from 'react';
 import { useTranslator } from '../texts';
+import { touchOnLeave } from './touchOnLeave';
 
 export interface PasswordFieldProps {
   label: string;
@@ -35,7 +36,7 @@ export function PasswordField(props: PasswordFieldProps) {
           aria-invalid={props.problem !== ''}
           aria-describedby={note ? noteId : undefined}
           onChange={(event) => props.onChange(event.target.value)}
-          onBlur={props.onBlur}
+          onBlur={touchOnLeave(props.onBlur)}
         />
         <button
           type="button"

@@ -67,14 +67,14 @@ export function AccountSettingsTab(props: AccountTabInputs) {
             </button>
           }
         />
-        {expired ? (
-          <SettingsBlock>
-            <p className="settings-note is-warning">{t('account.signedOutElsewhere')}</p>
-          </SettingsBlock>
-        ) : null}
-        {summary.emailIsPrivateRelay ? (
-          <SettingsBlock>
-            <p className="settings-note is-warning">{t('account.appleHidEmail')}</p>
+        {expired || summary.emailIsPrivateRelay ? (
+          <SettingsBlock className="account-warnings">
+            {expired ? (
+              <p className="settings-note is-warning">{t('account.signedOutElsewhere')}</p>
+            ) : null}
+            {summary.emailIsPrivateRelay ? (
+              <p className="settings-note is-warning">{t('account.appleHidEmail')}</p>
+            ) : null}
           </SettingsBlock>
         ) : null}
         <SettingsBlock className="settings-block-actions">
