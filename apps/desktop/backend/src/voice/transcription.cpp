@@ -50,17 +50,8 @@ Result<std::vector<std::string>> whisper_segments(SpeechModel& model,
     return fail("prepare transcription: " +
                 take_whisper_error("the decoding state could not be made"));
 
-  whisper_full_params params = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
-  params.greedy.best_of = 1;
-  params.language = language.c_str();
-  params.n_threads = threads;
-  params.print_special = false;
-  params.print_progress = false;
-  params.print_realtime = false;
-  params.print_timestamps = false;
-  params.no_context = true;
-  params.suppress_blank = true;
-  params.audio_ctx = whisper_audio_ctx(samples.size());
+  const whisper_full_params params =
+      dictation_decode_params(language.c_str(), threads, samples.size());
 
   const int code = whisper_full_with_state(model.context(), state.state, params, samples.data(),
                                            static_cast<int>(samples.size()));
@@ -89,11 +80,6 @@ Status check_recording(const CapturedAudio& audio) {
         "System > Sound > Input, and that apps may use it, under Settings > Privacy & security > "
         "Microphone.");
   return ok();
-}
-
-int whisper_audio_ctx(std::size_t samples_16k) {
-  const double ctx = std::ceil(static_cast<double>(samples_16k) / 16000.0 / 30.0 * 1500.0) + 64.0;
-  return static_cast<int>(std::min(ctx, 1500.0));
 }
 
 int whisper_thread_count() {

@@ -8,15 +8,13 @@
 
 #include "platform/processor_features.h"
 #include "util/result.h"
+#include "voice/decode_params.h"
 #include "voice/recording.h"
 
 namespace qm::voice {
 
 // The length and sound checks before any work: under half a second, or silence.
 Status check_recording(const CapturedAudio& audio);
-
-// The encoder's audio context for n samples at 16 kHz: in proportion to the length, plus 64.
-int whisper_audio_ctx(std::size_t samples_16k);
 
 // Decoding threads: the processors this program may use, at most 8; 4 when unknown.
 int whisper_thread_count();

@@ -7,8 +7,8 @@ namespace qm::test {
 
 namespace {
 
-constexpr std::int32_t kVocab = 51865, kAudioCtx = 1500, kState = 64, kHeads = 1, kLayers = 1,
-                       kTextCtx = 448, kMels = 80, kFtype = 1, kFileTokens = 50257;
+constexpr std::int32_t kVocab = 51865, kAudioCtx = 1500, kTextCtx = 448, kMels = 80, kFtype = 1,
+                       kFileTokens = 50257;
 
 class Writer {
  public:
@@ -65,8 +65,7 @@ class Writer {
   std::uint32_t rng_;
 };
 
-void attention(Writer& w, const std::string& p) {
-  const std::int32_t s = kState;
+void attention(Writer& w, const std::string& p, std::int32_t s) {
   w.tensor(p + "_ln.weight", 0, {s}, 1);
   w.tensor(p + "_ln.bias", 0, {s}, 2);
   w.tensor(p + ".query.weight", 1, {s, s});
@@ -78,8 +77,7 @@ void attention(Writer& w, const std::string& p) {
   w.tensor(p + ".out.bias", 0, {s});
 }
 
-void mlp(Writer& w, const std::string& p) {
-  const std::int32_t s = kState;
+void mlp(Writer& w, const std::string& p, std::int32_t s) {
   w.tensor(p + "mlp_ln.weight", 0, {s}, 1);
   w.tensor(p + "mlp_ln.bias", 0, {s}, 2);
   w.tensor(p + "mlp.0.weight", 1, {s, 4 * s});
@@ -90,14 +88,15 @@ void mlp(Writer& w, const std::string& p) {
 
 }  // namespace
 
-WhisperTestModel make_whisper_test_model(std::uint32_t seed) {
+WhisperTestModel make_whisper_test_model(std::uint32_t seed, WhisperTestShape shape) {
+  const std::int32_t s = shape.state, heads = shape.heads, layers = shape.layers;
   WhisperTestModel model;
   model.bytes.reserve(8 << 20);
   Writer w(model, seed);
   w.put<std::uint32_t>(0x67676d6c);
   w.mark();
-  for (std::int32_t v : {kVocab, kAudioCtx, kState, kHeads, kLayers, kTextCtx, kState, kHeads,
-                         kLayers, kMels, kFtype})
+  for (std::int32_t v :
+       {kVocab, kAudioCtx, s, heads, layers, kTextCtx, s, heads, layers, kMels, kFtype})
     w.put(v);
   model.header_end = model.bytes.size();
   w.mark();
@@ -118,7 +117,6 @@ WhisperTestModel make_whisper_test_model(std::uint32_t seed) {
   w.mark();
   model.tensors_start = model.bytes.size();
 
-  const std::int32_t s = kState;
   w.tensor("encoder.positional_embedding", 0, {s, kAudioCtx});
   w.tensor("encoder.conv1.weight", 1, {3, kMels, s});
   w.tensor("encoder.conv1.bias", 0, {1, s});
@@ -126,20 +124,20 @@ WhisperTestModel make_whisper_test_model(std::uint32_t seed) {
   w.tensor("encoder.conv2.bias", 0, {1, s});
   w.tensor("encoder.ln_post.weight", 0, {s}, 1);
   w.tensor("encoder.ln_post.bias", 0, {s}, 2);
-  for (int i = 0; i < kLayers; ++i) {
+  for (int i = 0; i < layers; ++i) {
     const std::string p = "encoder.blocks." + std::to_string(i) + ".";
-    mlp(w, p);
-    attention(w, p + "attn");
+    mlp(w, p, s);
+    attention(w, p + "attn", s);
   }
   w.tensor("decoder.positional_embedding", 0, {s, kTextCtx});
   w.tensor("decoder.token_embedding.weight", 1, {s, kVocab});
   w.tensor("decoder.ln.weight", 0, {s}, 1);
   w.tensor("decoder.ln.bias", 0, {s}, 2);
-  for (int i = 0; i < kLayers; ++i) {
+  for (int i = 0; i < layers; ++i) {
     const std::string p = "decoder.blocks." + std::to_string(i) + ".";
-    mlp(w, p);
-    attention(w, p + "attn");
-    attention(w, p + "cross_attn");
+    mlp(w, p, s);
+    attention(w, p + "attn", s);
+    attention(w, p + "cross_attn", s);
   }
   return model;
 }

@@ -17,6 +17,13 @@ struct WhisperTestModel {
   std::vector<std::size_t> tensor_headers;  // start of each tensor header
 };
 
-WhisperTestModel make_whisper_test_model(std::uint32_t seed = 1);
+// The model's width and depth; the default is the tiny one above.
+struct WhisperTestShape {
+  std::int32_t state = 64;
+  std::int32_t heads = 1;
+  std::int32_t layers = 1;
+};
+
+WhisperTestModel make_whisper_test_model(std::uint32_t seed = 1, WhisperTestShape shape = {});
 
 }  // namespace qm::test
