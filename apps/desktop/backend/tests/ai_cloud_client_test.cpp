@@ -209,6 +209,18 @@ TEST_F(CloudClient, BrokenBodiesAndTransportFailures) {
          return true;
        },
        read_text},
+      {"a refusal whose body stalls",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.status = 503;
+         res.set_content_provider(1000, "application/json",
+                                  [](size_t, size_t, httplib::DataSink& sink) {
+                                    sink.write("{\"error\"", 9);
+                                    std::this_thread::sleep_for(1500ms);
+                                    return false;
+                                  });
+         return true;
+       },
+       "Groq classification request failed (503"},
       {"reset mid-body",
        [](const httplib::Request&, httplib::Response& res) {
          res.set_content_provider(1000, "application/json",

@@ -78,6 +78,11 @@ Result<json> exchange_with_provider(http::Request request, const ReplyRules& rul
   request.max_body_bytes = kMaxProviderReplyBytes;
   std::string body;
   bool reply_started = false;
+  long status = 0;
+  request.on_headers = [&](long code, const std::vector<std::pair<std::string, std::string>>&) {
+    status = code;
+    return true;
+  };
   request.on_body = [&](std::string_view piece) {
     reply_started = true;
     body.append(piece);
@@ -85,6 +90,12 @@ Result<json> exchange_with_provider(http::Request request, const ReplyRules& rul
   };
   auto outcome = http::send(request);
   if (!outcome) {
+    // A refusal whose body then fails to arrive still gives the status and its advice.
+    if (status != 0 && (status < 200 || status > 299)) {
+      http::Reply refused;
+      refused.status = status;
+      return read_provider_reply(refused, rules);
+    }
     if (outcome.error().kind == http::ErrorKind::TooLarge) return fail(too_large_text(rules.label));
     if (!reply_started) return fail(std::string(send_failure) + ": " + outcome.error().detail);
     return fail("read " + std::string(rules.label) +
