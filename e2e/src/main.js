@@ -1,4 +1,6 @@
 import { runScenarios } from './harness.js';
+import { accountScenarios } from './scenarios/account.js';
+import { aiScenarios } from './scenarios/ai.js';
 import { boardScenarios } from './scenarios/board.js';
 import { dialogScenarios } from './scenarios/dialogs.js';
 import { errorScenarios } from './scenarios/errors.js';
@@ -10,6 +12,7 @@ import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
 import { storeScenarios } from './scenarios/store.js';
 import { trayScenarios } from './scenarios/tray.js';
+import { voiceScenarios } from './scenarios/voice.js';
 import { settingsScenarios } from './scenarios/settings.js';
 import { trayWatcher } from './tray.js';
 
@@ -25,6 +28,9 @@ const scenarios = [
   ...storeScenarios,
   ...exportScenarios,
   ...keyboardScenarios,
+  ...accountScenarios,
+  ...aiScenarios,
+  ...voiceScenarios,
   // The screenshot tour reloads the page many times; it runs only when asked for by name.
   ...(process.argv[2]?.includes('looks') ? looksScenarios : []),
 ];

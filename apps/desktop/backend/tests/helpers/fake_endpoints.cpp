@@ -1,7 +1,9 @@
-// Test helper: the loopback peers a test build talks to instead of the real hosts. Starts
+// Test helper: the loopback peers a test build talks to instead of the real hosts (cloud
+// providers, the hosted account and gateway, Local AI's server and `lms`). Starts
 // them, writes OUT_DIR/endpoints.json (for "--test-endpoints FILE") with OUT_DIR/ca.pem, prints
 // one JSON line that describes them and runs until standard input closes or a signal comes.
 //   fake-endpoints OUT_DIR [--key PROVIDER=KEY]... [--answer-file FILE] [--lms PROGRAM]
+//                  [--local-port PORT]
 // Each cloud request's path and body is appended to OUT_DIR/cloud-requests.jsonl.
 #include <httplib.h>
 #include <pthread.h>
@@ -23,8 +25,8 @@
 #include "base/http_client.h"
 #include "support/cloud_provider_fake.h"
 #include "support/fake_account_service.h"
+#include "support/fake_gateway.h"
 #include "support/fake_lms.h"
-#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -39,6 +41,7 @@ struct Options {
   std::map<std::string, std::string> keys;
   std::string answer;
   std::optional<fs::path> lms;
+  int local_port = 0;  // 0: any free port
 };
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -55,6 +58,9 @@ std::optional<Options> parse(int argc, char** argv) {
       options.answer = qm::test::read_file(value);
     } else if (arg == "--lms") {
       options.lms = fs::absolute(value);
+    } else if (arg == "--local-port") {
+      options.local_port = std::atoi(value.c_str());
+      if (options.local_port <= 0 || options.local_port > 65535) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -104,7 +110,8 @@ int main(int argc, char** argv) {
   const auto options = parse(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: %s OUT_DIR [--key PROVIDER=KEY]... [--answer-file FILE] [--lms PROGRAM]\n",
+                 "usage: %s OUT_DIR [--key PROVIDER=KEY]... [--answer-file FILE] [--lms PROGRAM]"
+                 " [--local-port PORT]\n",
                  argv[0]);
     return 2;
   }
@@ -130,13 +137,23 @@ int main(int argc, char** argv) {
   };
   routes.take();
   qm::test::FakeAccountService account;
+  qm::test::FakeGateway gateway(account);
   routes.take();
   qm::pro::set_pro_config_document_for_tests(std::nullopt);
-  // A hosted-gateway fake joins here the same way: construct it, then routes.take().
 
-  qm::test::LoopbackServer<httplib::Server> local;
-  serve_local(local.server, options->answer);
-  local.start();
+  // LM Studio's own port (1234) makes Local AI manage the runtime through `lms`.
+  httplib::Server local;
+  serve_local(local, options->answer);
+  const int local_port =
+      options->local_port == 0
+          ? local.bind_to_any_port("127.0.0.1")
+          : (local.bind_to_port("127.0.0.1", options->local_port) ? options->local_port : -1);
+  if (local_port <= 0) {
+    std::fprintf(stderr, "fake-endpoints: cannot listen on 127.0.0.1:%d\n", options->local_port);
+    return 1;
+  }
+  std::thread local_thread([&local] { local.listen_after_bind(); });
+  while (!local.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::unique_ptr<qm::test::FakeLms> lms;
   if (options->lms) {
     fs::create_directories(options->lms->parent_path());
@@ -147,7 +164,7 @@ int main(int argc, char** argv) {
   routes.write(options->out, {{"proConfig", json::parse(qm::test::loopback_pro_config())}});
   std::cout << json{{"endpoints", (options->out / "endpoints.json").string()},
                     {"cloudPort", cloud.port()},
-                    {"localBaseUrl", local.url("/v1")},
+                    {"localBaseUrl", "http://127.0.0.1:" + std::to_string(local_port) + "/v1"},
                     {"localModel", kLocalModel}}
                    .dump()
             << std::endl;
@@ -160,5 +177,7 @@ int main(int argc, char** argv) {
   }).detach();
   int received = 0;
   sigwait(&stop_signals, &received);
+  local.stop();
+  local_thread.join();
   return 0;
 }
