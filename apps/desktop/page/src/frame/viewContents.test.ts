@@ -38,7 +38,7 @@ describe('computeViewContents', () => {
 
   it('keeps the Done list while only open tasks change, and builds it again otherwise', () => {
     const first = computeViewContents(tasks, 'general', NOW).completed;
-    const moved = tasks.map((task) => (task.id === 'a' ? { ...task, quadrant: 3 } : task));
+    const moved = tasks.map((task) => (task.id === 'a' ? { ...task, quadrant: 3 as const } : task));
     expect(computeViewContents(moved, 'general', NOW).completed).toBe(first);
     const reopened = tasks.map((task) =>
       task.id === 'd' ? { ...task, completed: false, status: 'active' } : task,
