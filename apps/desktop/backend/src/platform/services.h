@@ -7,6 +7,7 @@
 #include "platform/credential_store.h"
 #include "platform/folder_picker.h"
 #include "platform/global_shortcut.h"
+#include "platform/loopback_listener.h"
 #include "platform/main_window.h"
 #include "platform/notifier.h"
 #include "platform/opener.h"
@@ -39,6 +40,8 @@ struct Services {
   std::shared_ptr<ChildProcesses> child_processes;
   // The system credential store (provider keys, account secrets).
   std::shared_ptr<CredentialStore> credentials;
+  // Listeners on 127.0.0.1 (the browser sign-in's callback).
+  std::shared_ptr<LoopbackListeners> loopback_listeners;
 };
 
 // Services that work without a window (used by the headless harness and the program).

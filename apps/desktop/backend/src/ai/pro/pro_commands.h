@@ -4,7 +4,7 @@
 
 namespace qm {
 
-// The hosted account's commands: `ai_pro_account_status` and `ai_pro_sign_out`.
+// The hosted account's commands: status, sign-out, the sign-in commands and password reset.
 void add_ai_pro_commands(CommandTable& table);
 
 }  // namespace qm

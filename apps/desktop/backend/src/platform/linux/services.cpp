@@ -7,6 +7,7 @@
 #include "platform/linux/posix_child_process.h"
 #include "platform/linux/pulse_audio_source.h"
 #include "platform/linux/secret_credential_store.h"
+#include "platform/linux/tcp_loopback_listener.h"
 
 namespace qm::platform {
 
@@ -23,6 +24,7 @@ Services make_linux_services() {
   services.window_focus = std::make_shared<WindowFocusFlag>(false);
   services.credentials = std::make_shared<SecretCredentialStore>();
   services.child_processes = std::make_shared<PosixChildProcesses>();
+  services.loopback_listeners = std::make_shared<TcpLoopbackListeners>();
   return services;
 }
 
