@@ -23,6 +23,8 @@ export class TrayWatcher {
   }
   async start() {
     if (this.process) return;
+    // Only items that register with this watcher count.
+    rmSync(this.record, { force: true });
     this.process = spawn(WATCHER, [this.record], { stdio: ['ignore', 'pipe', 'inherit'] });
     await new Promise((resolve, reject) => {
       this.process.stdout.once('data', resolve);

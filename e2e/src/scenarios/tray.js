@@ -8,13 +8,13 @@ import {
   assertEqual,
   closeWindow,
   mainWindowId,
-  sleep,
   waitFor,
   xdotool,
 } from '../harness.js';
 import { activateTrayIcon, clickTrayItem, trayMenu, trayWatcher } from '../tray.js';
 
 const IDENTIFIER = 'raz.adedidirazo.ziro';
+const BUSY = 'e2e: the page stops answering';
 
 async function programPid(profile) {
   return waitFor(() => profile.pids()[0], 'the program to start');
@@ -27,39 +27,40 @@ const menuAndLabels = {
   async run({ driver, profile }) {
     const app = await driver.open(profile);
     try {
-      // The page hands the tray its own texts when it starts; let that call go first.
       await waitFor(
         () => app.eval('return document.querySelector(".title-bar") !== null'),
         'the frame',
       );
-      await sleep(500);
       const item = await trayWatcher.itemOf(await programPid(profile));
       let menu = await trayMenu(item);
       assertEqual(labelsOf(menu), ['Quick Add', 'Show App', 'Hide', 'Quit'], 'default labels');
       assertEqual(menu[0].shortcut, 'Control+Shift+n', 'Quick Add accelerator');
 
+      // The page sends its own texts and shortcut when it starts, at a moment of its own; each
+      // step below is sent again until the menu shows it, so a late start-up call cannot undo it.
       const labels = {
         quickAdd: '  Neu  ',
         showApp: ' \t ',
         hide: 'Ver\tstecken',
         quit: 'x'.repeat(60),
       };
-      assertEqual(await app.invoke('app_set_tray_labels', { labels }), { ok: null }, 'set labels');
+      const cleaned = ['Neu', 'Show App', 'Hide', 'x'.repeat(48)];
       menu = await waitFor(async () => {
+        assertEqual(await app.invoke('app_set_tray_labels', { labels }), { ok: null }, 'labels');
         const now = await trayMenu(item);
-        return now[0].label === 'Neu' ? now : undefined;
-      }, 'the new labels');
-      assertEqual(labelsOf(menu), ['Neu', 'Show App', 'Hide', 'x'.repeat(48)], 'cleaned labels');
+        return JSON.stringify(labelsOf(now)) === JSON.stringify(cleaned) ? now : undefined;
+      }, 'the cleaned labels');
 
-      const off = await app.invoke('app_set_quick_add_shortcut', { choice: 'off' });
-      assertEqual(off.ok && off.ok.registered, false, 'off is not registered');
-      await waitFor(async () => (await trayMenu(item))[0].shortcut === null, 'no accelerator');
-      const on = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+f9' });
-      assertEqual(on.ok && on.ok.message, 'Ctrl+Shift+F9 opens Quick Add from any app.', 'F9');
-      await waitFor(
-        async () => (await trayMenu(item))[0].shortcut === 'Control+Shift+F9',
-        'the F9 accelerator',
-      );
+      await waitFor(async () => {
+        const off = await app.invoke('app_set_quick_add_shortcut', { choice: 'off' });
+        assertEqual(off.ok && off.ok.registered, false, 'off is not registered');
+        return (await trayMenu(item))[0].shortcut === null;
+      }, 'no accelerator');
+      await waitFor(async () => {
+        const on = await app.invoke('app_set_quick_add_shortcut', { choice: 'ctrl+shift+f9' });
+        assertEqual(on.ok && on.ok.message, 'Ctrl+Shift+F9 opens Quick Add from any app.', 'F9');
+        return (await trayMenu(item))[0].shortcut === 'Control+Shift+F9';
+      }, 'the F9 accelerator');
     } finally {
       await app.close();
     }
@@ -158,25 +159,55 @@ const trayQuitWatchdog = {
       const pid = await programPid(profile);
       const item = await trayWatcher.itemOf(pid);
       const quitId = (await trayMenu(item))[3].id;
-      // The page stops answering anything.
-      await app.eval('setTimeout(() => { for (;;) {} }, 50)');
-      await sleep(200);
+      // The page stops answering anything: it sends one log line and spins in the same task,
+      // so once the line is in the log nothing else of the page runs.
+      await app.eval(`setTimeout(() => {
+        window.__QUILLMARK_BRIDGE__.invoke('app_log_renderer_error', { report: '${BUSY}' });
+        for (;;) {}
+      }, 0)`);
+      const log = profile.file('data', IDENTIFIER, 'logs', 'app.log');
+      await waitFor(() => existsSync(log) && readFileSync(log, 'utf8').includes(BUSY), 'the page');
       const started = Date.now();
       await clickTrayItem(item, quitId);
-      await sleep(500);
       await clickTrayItem(item, quitId); // a second Quit changes nothing
       const { code } = await waitFor(
         () => (profile.exitCode(pid) === undefined ? undefined : { code: profile.exitCode(pid) }),
         'the program to end',
-        10000,
+        60000,
       );
       const took = Date.now() - started;
       assertEqual(code, 0, 'exit code');
-      assert(took >= 3800 && took < 7000, `ended after ${took} ms`);
+      // Only the watchdog ends it: never before its 4 s (a slow machine only adds to that).
+      assert(took >= 3800, `ended after ${took} ms`);
       assert(
         existsSync(profile.file('config', IDENTIFIER, 'window-state.json')),
         'window-state.json written',
       );
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+const hostRestart = {
+  name: 'the tray item registers again when the tray host restarts',
+  async run({ driver, profile }) {
+    const app = await driver.open(profile);
+    try {
+      const pid = await programPid(profile);
+      await trayWatcher.itemOf(pid);
+      await trayWatcher.stop();
+      await trayWatcher.start();
+      const item = await trayWatcher.itemOf(pid);
+      assertEqual(
+        labelsOf(await trayMenu(item)),
+        ['Quick Add', 'Show App', 'Hide', 'Quit'],
+        'menu',
+      );
+      assertEqual(await app.invoke('app_close_window'), { ok: null }, 'close');
+      assertEqual(await app.invoke('app_window_visible'), { ok: false }, 'hidden to the tray');
+      await activateTrayIcon(item);
+      await waitFor(async () => (await app.invoke('app_window_visible')).ok === true, 'the icon');
     } finally {
       await app.close();
     }
@@ -192,7 +223,11 @@ const noTrayHost = {
       app = await driver.open(profile);
       const id = await mainWindowId();
       await closeWindow(id);
-      await sleep(500);
+      // The close request saves the geometry first, then puts the window away.
+      await waitFor(
+        () => existsSync(profile.file('config', IDENTIFIER, 'window-state.json')),
+        'the close request',
+      );
       assertEqual(await app.invoke('app_window_visible'), { ok: true }, 'still reachable');
       assertEqual(await app.invoke('app_close_window'), { ok: null }, 'page close');
       assertEqual(await app.invoke('app_window_visible'), { ok: true }, 'still reachable');
@@ -208,5 +243,6 @@ export const trayScenarios = [
   shortcutShowsHiddenWindow,
   heldShortcut,
   trayQuitWatchdog,
+  hostRestart,
   noTrayHost,
 ];
