@@ -46,10 +46,12 @@ const pageRenders = {
       );
 
       // An injected inline script is refused by the page's policy.
-      await app.eval(`const s = document.createElement('script');
+      await app.eval(`window.__refused = false;
+        document.addEventListener('securitypolicyviolation', () => { window.__refused = true; });
+        const s = document.createElement('script');
         s.textContent = 'window.__injected = 1';
         document.body.appendChild(s);`);
-      await sleep(200);
+      await waitFor(() => app.eval('return window.__refused'), 'the policy to refuse the script');
       assertEqual(
         await app.eval('return window.__injected === undefined'),
         true,
@@ -206,21 +208,16 @@ const singleInstance = {
     const exits = children.map(
       (child) => new Promise((resolve) => child.on('exit', (code) => resolve(code))),
     );
-    const settled = await Promise.race([
-      Promise.all(exits.map((p, i) => p.then((code) => ({ i, code })))),
-      sleep(8000).then(() => null),
-    ]);
-    assert(settled === null, 'one launch keeps running');
     const ended = [];
-    await Promise.all(
-      exits.map((p, i) => Promise.race([p.then((code) => ended.push({ i, code })), sleep(100)])),
-    );
+    exits.forEach((p, i) => p.then((code) => ended.push({ i, code })));
+    // Four hand over and end; the one left shows its window and keeps running.
+    await waitFor(() => ended.length >= 4, 'four launches to end', 60000);
+    await mainWindowId();
     assertEqual(ended.length, 4, 'launches that ended');
     assert(
       ended.every((e) => e.code === 0),
       `second launches exit 0: ${JSON.stringify(ended)}`,
     );
-    await mainWindowId();
     await shot();
     const running = children.find((_, i) => !ended.some((e) => e.i === i));
     running.kill('SIGKILL');
@@ -228,11 +225,15 @@ const singleInstance = {
 
     // The killed instance left its socket behind; the next launch runs all the same.
     const next = spawnDirect(profile.env);
-    const early = await Promise.race([
-      new Promise((r) => next.on('exit', (code) => r(code))),
-      sleep(4000).then(() => 'running'),
-    ]);
-    assertEqual(early, 'running', 'a launch after kill -9');
+    let nextEnded = false;
+    next.on('exit', () => (nextEnded = true));
+    // Its own window (by process id), not the killed one's that the X server may still list.
+    await waitFor(
+      async () => nextEnded || (await xdotool('search', '--onlyvisible', '--pid', `${next.pid}`)),
+      'the next launch',
+      60000,
+    );
+    assert(!nextEnded, 'a launch after kill -9 keeps running');
     next.kill('SIGKILL');
   },
 };
