@@ -244,6 +244,9 @@ const localSetupChecks = {
         30000,
       );
       assertEqual(await stepStates(app), ['ok', 'ok', 'failed'], 'the check states');
+      await app.eval(
+        'document.querySelector(".ai-setup-check").closest(".settings-block").previousElementSibling.scrollIntoView()',
+      );
       await settledShot(app, 'ai-local-checks-light');
 
       // The installed model: the checks pass and the connection answers.
