@@ -79,6 +79,8 @@ CloudProviderFake::CloudProviderFake()
     ++hits_;
     res.set_content("{}", "application/json");
   });
+  // Headers and body leave at once instead of waiting on the client's delayed ACK.
+  server_.server.set_tcp_nodelay(true);
   server_.start();
   route_hosts_to(server_.port);
 }
