@@ -28,7 +28,9 @@ export function assertEqual(actual, expected, what) {
   if (a !== e) throw new Error(`${what}: expected ${e}, got ${a}`);
 }
 
-export async function waitFor(check, what, timeoutMs = 10000) {
+// The deadline only ends a wait that will never succeed; on a loaded two-core machine a
+// first save or start-up can take several seconds, so it is generous.
+export async function waitFor(check, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {

@@ -276,7 +276,7 @@ const keyboardOnly = {
       const [pid] = profile.pids();
       // The program may end before the driver has released the keys.
       await chord(app, Key.CONTROL, 'q').catch(() => undefined);
-      await waitFor(() => profile.exitCode(pid) !== undefined, 'the program to end', 8000);
+      await waitFor(() => profile.exitCode(pid) !== undefined, 'the program to end', 30000);
       assertEqual(profile.exitCode(pid), 0, 'exit code');
     } finally {
       await app.close();

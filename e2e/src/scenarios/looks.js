@@ -128,7 +128,7 @@ async function windowShot(name) {
 async function dialogShot(app, name, open) {
   await open();
   try {
-    await waitFor(() => app.eval('return !!document.querySelector(".modal-card")'), name, 3000);
+    await waitFor(() => app.eval('return !!document.querySelector(".modal-card")'), name, 30000);
   } catch {
     console.log(`looks: no dialog for ${name}`);
     return;

@@ -89,7 +89,7 @@ const reminderShows = {
     const active = seedFolder(profile);
     const app = await driver.open(profile);
     try {
-      const toast = await waitFor(() => text(app, '.reminder-toast'), 'the reminder toast', 20000);
+      const toast = await waitFor(() => text(app, '.reminder-toast'), 'the reminder toast', 30000);
       assert(toast.includes('Call the bank'), `toast text: ${toast}`);
       await waitFor(
         () => /last_notified_at: "?\d{4}-/.test(fileText(active, 'Call the bank')),
