@@ -14,7 +14,6 @@ import {
 import { activateTrayIcon, clickTrayItem, trayMenu, trayWatcher } from '../tray.js';
 
 const IDENTIFIER = 'raz.adedidirazo.ziro';
-const BUSY = 'e2e: the page stops answering';
 
 async function programPid(profile) {
   return waitFor(() => profile.pids()[0], 'the program to start');
@@ -159,14 +158,11 @@ const trayQuitWatchdog = {
       const pid = await programPid(profile);
       const item = await trayWatcher.itemOf(pid);
       const quitId = (await trayMenu(item))[3].id;
-      // The page stops answering anything: it sends one log line and spins in the same task,
-      // so once the line is in the log nothing else of the page runs.
-      await app.eval(`setTimeout(() => {
-        window.__QUILLMARK_BRIDGE__.invoke('app_log_renderer_error', { report: '${BUSY}' });
+      // The page hears the quit event and never answers: this listener spins after the page's
+      // own one, whose settling and app_quit wait for later tasks that never run.
+      await app.eval(`window.__QUILLMARK_BRIDGE__.listen('app-quit-requested', () => {
         for (;;) {}
-      }, 0)`);
-      const log = profile.file('data', IDENTIFIER, 'logs', 'app.log');
-      await waitFor(() => existsSync(log) && readFileSync(log, 'utf8').includes(BUSY), 'the page');
+      });`);
       const started = Date.now();
       await clickTrayItem(item, quitId);
       await clickTrayItem(item, quitId); // a second Quit changes nothing
