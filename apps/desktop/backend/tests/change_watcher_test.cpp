@@ -118,8 +118,8 @@ TEST_F(ChangeWatcherTest, NewFoldersAreWatchedAndScanned) {
   fs::create_directories(root() / "Archive/2025/03");
   test::write_file(root() / "Archive/2025/03/a.md", "x");
   ASSERT_EQ(recorder.wait_for(1, 2000ms).size(), 1u);
-  // Later changes inside the new folder are seen through its own watch.
-  std::this_thread::sleep_for(100ms);
+  // Later changes inside the new folder are seen through its own watch, which exists
+  // before the scan that reported a.md.
   test::write_file(root() / "Archive/2025/03/b.md", "y");
   EXPECT_EQ(recorder.wait_for(3, 2000ms).size(), 2u);
 }
@@ -130,7 +130,7 @@ TEST_F(ChangeWatcherTest, FolderMovedInIsWatched) {
   Recorder recorder(root());
   auto watcher = start(recorder);
   fs::rename(outside, root() / "Tasks/moved");
-  std::this_thread::sleep_for(200ms);
+  // Written before or after the moved folder is watched: the watch or its scan sees it.
   test::write_file(root() / "Tasks/moved/deep/c.md", "z");
   EXPECT_GE(recorder.wait_for(1, 2000ms).size(), 1u);
 }

@@ -64,10 +64,12 @@ TEST(ReminderNotifications, StartsAreSpacedAndOverlapsRefused) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_GE(shown[1].at - shown[0].at, 250ms);
 
-  notifier.delay = 400ms;
+  notifier.held = true;
+  notifier.entered = false;
   auto first = std::async(std::launch::async, [&] { return reminders.show(notifier, "3", ""); });
-  std::this_thread::sleep_for(100ms);
+  while (!notifier.entered) std::this_thread::sleep_for(1ms);
   auto second = reminders.show(notifier, "4", "");
+  notifier.held = false;
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), "Another notification is still being shown.");
   EXPECT_TRUE(first.get());

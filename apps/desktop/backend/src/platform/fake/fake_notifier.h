@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -24,6 +25,8 @@ class FakeNotifier final : public Notifier {
   NotifierResult<void> show(const std::string& summary, const std::string& body,
                             Deadline deadline) override {
     const auto at = std::chrono::steady_clock::now();
+    entered = true;
+    while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (hang) {
       std::this_thread::sleep_until(deadline);
       return std::unexpected(NotifierError{true, "Timeout was reached"});
@@ -43,6 +46,8 @@ class FakeNotifier final : public Notifier {
   bool markup = false;
   bool hang = false;
   std::chrono::milliseconds delay{0};
+  std::atomic<bool> held{false};     // show waits while set
+  std::atomic<bool> entered{false};  // set when a show begins
   std::string failure;
 
  private:
