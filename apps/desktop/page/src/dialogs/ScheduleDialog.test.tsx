@@ -51,15 +51,21 @@ describe('ScheduleDialog', () => {
     expect(document.querySelector('.schedule-interval-unit')!.textContent).toBe('');
   });
 
-  it('shows the proposed due date as "No date" until Due date is ticked', () => {
-    render(<ScheduleDialog task={task()} onSave={vi.fn()} onClose={vi.fn()} now={NOW} />);
-    const wrapper = () => field('Due date value').closest('.date-field') as HTMLElement;
-    expect(field('Due date value').value).toBe('2026-03-14');
-    expect(wrapper().getAttribute('data-empty')).toBe('true');
-    expect(wrapper().textContent).toBe('No date');
-    fireEvent.click(box('Due date'));
-    expect(wrapper().hasAttribute('data-empty')).toBe(false);
-  });
+  it.each([
+    ['Due date', 'Due date value', '.date-field', '2026-03-14', 'No date'],
+    ['Due time', 'Due time value', '.time-field', '09:05', 'No time'],
+  ])(
+    'shows the proposed %s as empty until its box is ticked',
+    (boxName, fieldName, wrapperClass, proposed, emptyText) => {
+      render(<ScheduleDialog task={task()} onSave={vi.fn()} onClose={vi.fn()} now={NOW} />);
+      const wrapper = () => field(fieldName).closest(wrapperClass) as HTMLElement;
+      expect(field(fieldName).value).toBe(proposed);
+      expect(wrapper().getAttribute('data-empty')).toBe('true');
+      expect(wrapper().textContent).toBe(emptyText);
+      fireEvent.click(box(boxName));
+      expect(wrapper().hasAttribute('data-empty')).toBe(false);
+    },
+  );
 
   it('typing a due time ticks both boxes and sets the reminder to follow it', () => {
     const onSave = vi.fn();

@@ -3,6 +3,7 @@ import { useId, useState, type FormEvent } from 'react';
 import { useTranslator } from '../texts';
 import { CheckRow } from './CheckRow';
 import { DateField } from './DateField';
+import { TimeField } from './TimeField';
 import { Dropdown } from './Dropdown';
 import { ModalDialog } from './ModalDialog';
 import {
@@ -106,13 +107,13 @@ export function ScheduleDialog({
               checked={form.dueTimeEnabled}
               onChange={(dueTimeEnabled) => due({ dueTimeEnabled })}
             />
-            <input
-              type="time"
+            <TimeField
               aria-label={t('schedule.dueTimeValue')}
               aria-invalid={shown.dueTime || undefined}
               aria-describedby={shown.dueTime ? ids.problem : undefined}
               value={form.dueTime}
-              onChange={(event) => due({ dueTime: event.target.value })}
+              unset={!form.dueTimeEnabled}
+              onChange={(value) => due({ dueTime: value })}
             />
           </div>
           {(shown.due || shown.dueTime) && (

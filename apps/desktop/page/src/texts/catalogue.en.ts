@@ -110,6 +110,7 @@ export const englishCatalogue: Catalogue = {
   'field.due': 'Due date',
   'field.dueTime': 'Due time',
   'field.noDate': 'No date',
+  'field.noTime': 'No time',
   'field.reminderAt': 'Reminder',
   'field.priority': 'Priority',
   'field.tags': 'Tags',

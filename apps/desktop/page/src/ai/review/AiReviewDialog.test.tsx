@@ -80,6 +80,15 @@ describe('AiReviewDialog', () => {
     expect(remind1.disabled).toBe(true);
   });
 
+  it('reads "No time" in a draft without a time, never a made-up one', () => {
+    render(<AiReviewDialog items={items} status="" onClose={vi.fn()} onConfirm={vi.fn()} />);
+    const look = (label: string) => field(label).closest('.time-field')!.textContent;
+    expect(look('AI task 1 time')).toBe('');
+    expect(look('AI task 2 time')).toBe('No time');
+    fireEvent.change(field('AI task 2 time'), { target: { value: '07:30' } });
+    expect(look('AI task 2 time')).toBe('');
+  });
+
   it('keeps the add button off while a row is unsorted and warns with a forced status', () => {
     const onConfirm = vi.fn();
     render(

@@ -1,4 +1,5 @@
 import { DateField } from '../../dialogs/DateField';
+import { TimeField } from '../../dialogs/TimeField';
 import { CloseIcon } from '../../icons/CloseIcon';
 import { useTranslator } from '../../texts';
 import { QuadrantGlyph } from '../../views/QuadrantGlyph';
@@ -87,11 +88,10 @@ export function AiReviewRow({ row, number, busy, onChange, onRemove }: AiReviewR
         </label>
         <label>
           <span>{t('aiReview.time')}</span>
-          <input
-            type="time"
+          <TimeField
             aria-label={t('aiReview.taskTimeLabel', { number })}
             value={row.dueTime}
-            onChange={(event) => onChange({ dueTime: event.target.value })}
+            onChange={(dueTime) => onChange({ dueTime })}
           />
         </label>
         <label className="check-row">
