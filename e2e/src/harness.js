@@ -168,6 +168,19 @@ export async function pageShot(app, name) {
   );
 }
 
+// Waits until the page's transitions end and two more frames are drawn (a picture taken
+// earlier may trail the page).
+export async function settled(app) {
+  await waitFor(
+    () => app.eval('return document.getAnimations().every((a) => a.playState !== "running")'),
+    'the transitions to end',
+  );
+  await app.driver.executeAsyncScript(
+    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))',
+  );
+  await sleep(500);
+}
+
 // The text of the first element matching the selector, or null.
 export const text = (app, selector) =>
   app.eval(

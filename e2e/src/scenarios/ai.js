@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { startFakes, startKeyring } from '../aiPeers.js';
-import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, pageShot, settled, sleep, text, waitFor } from '../harness.js';
 
 const KEY = 'AIza' + 'e2eKeyForTheLoopbackFake'.padEnd(31, 'k') + 'Zq9';
 const SETTINGS = 'quillmark-ai-next.appSettings';
@@ -99,14 +99,7 @@ async function openSidebarWith(app, lines) {
 
 // The page as drawn once its transitions end (the driver's picture may trail the page).
 async function settledShot(app, name) {
-  await waitFor(
-    () => app.eval('return document.getAnimations().every((a) => a.playState !== "running")'),
-    'the transitions to end',
-  );
-  await app.driver.executeAsyncScript(
-    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))',
-  );
-  await sleep(500);
+  await settled(app);
   await pageShot(app, name);
 }
 
@@ -161,6 +154,13 @@ const captureFlow = {
         'the review dialog',
       );
       assertEqual(await text(app, '.ai-review-count'), '2 tasks drafted', 'drafted count');
+      assertEqual(
+        await app.eval(
+          'return [...document.querySelectorAll(".ai-review-schedule input[type=time]")].map((e) => e.value)',
+        ),
+        ['', ''],
+        'the drafts without a time',
+      );
       await settledShot(app, 'ai-review-light');
       await clickButton(app, 'Add 2 tasks');
 

@@ -10,6 +10,7 @@ import {
   ARTIFACTS,
   assert,
   mainWindowId,
+  settled,
   sleep,
   waitFor,
   windowGeometry,
@@ -236,4 +237,93 @@ const looks = {
   },
 };
 
-export const looksScenarios = [looks];
+// Clicks the settings tab with this label and waits for its panel.
+async function showTab(app, label) {
+  await app.eval(
+    `[...document.querySelectorAll('.settings-dialog [role=tab]')]
+       .find((tab) => tab.textContent.trim() === arguments[0]).click()`,
+    label,
+  );
+  await waitFor(
+    () =>
+      app.eval(
+        'return document.querySelector(".settings-dialog [role=tab][aria-selected=true]").textContent.trim() === arguments[0]',
+        label,
+      ),
+    `the ${label} tab`,
+  );
+  await settled(app);
+}
+
+// A row's description must end before its control starts.
+async function rowOverlaps(app) {
+  return app.eval(`
+    const out = [];
+    for (const row of document.querySelectorAll('.settings-row')) {
+      const control = row.querySelector('.settings-row-control');
+      if (!control) continue;
+      const left = Math.min(...[...control.children].map((e) => e.getBoundingClientRect().left));
+      for (const d of row.querySelectorAll('.settings-row-description, .settings-row-label')) {
+        if (d.getBoundingClientRect().right > left + 0.5) out.push(d.textContent.slice(0, 40));
+      }
+    }
+    return out;`);
+}
+
+const settingsLooks = {
+  name: 'looks: settings tabs keep their rows apart and the tab list in place',
+  async run({ driver, profile, shot }) {
+    seedFolder(profile);
+    const app = await driver.open(profile);
+    try {
+      await waitFor(() => app.eval('return !!document.querySelector(".title-bar")'), 'the frame');
+      for (const theme of ['light', 'dark']) {
+        await applySettings(app, { theme, aiProvider: 'gemini' });
+        await app.eval('document.getElementById("settingsBtn").click()');
+        await waitFor(
+          () => app.eval('return !!document.querySelector(".settings-dialog")'),
+          'settings',
+        );
+        await settled(app);
+        await windowShot(`looks-${theme}-settings-general`);
+        const problems = [];
+        const checkRows = async (where) => {
+          const overlaps = await rowOverlaps(app);
+          if (overlaps.length > 0) problems.push(`${theme} ${where}: text under ${overlaps}`);
+        };
+        await checkRows('General');
+
+        await showTab(app, 'AI');
+        await windowShot(`looks-${theme}-settings-ai`);
+        await checkRows('AI');
+        const tabTop = () =>
+          app.eval(
+            'return document.querySelector(".settings-dialog [role=tablist]").getBoundingClientRect().top',
+          );
+        const before = await tabTop();
+        await app.eval('document.querySelector(".modal-card").scrollTop = 1e6');
+        await settled(app);
+        await windowShot(`looks-${theme}-settings-ai-scrolled`);
+        await checkRows('AI scrolled');
+        if (Math.abs((await tabTop()) - before) >= 1) problems.push(`${theme}: the tab list moved`);
+        await escape(app);
+
+        // A task without a time: its time field reads empty, the date field its date.
+        await app.eval('document.querySelector("button.due-pill").click()');
+        await waitFor(
+          () => app.eval('return !!document.querySelector(".schedule-form")'),
+          'schedule',
+        );
+        await settled(app);
+        await windowShot(`looks-${theme}-schedule-no-time`);
+        await escape(app);
+        assert(problems.length === 0, problems.join('; '));
+      }
+      await shot();
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const looksScenarios = [looks, settingsLooks];
