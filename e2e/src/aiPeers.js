@@ -25,9 +25,30 @@ const busCall = (env, method, name) =>
     { env },
   ).then(({ stdout }) => stdout.trim());
 
+const serviceOwned = async (env) =>
+  (await busCall(env, 'NameHasOwner', 'org.freedesktop.secrets')).includes('true');
+
+// Ends the daemon that owns the Secret Service name, if any: the bus also starts one by
+// itself when an earlier scenario's program asked for the store.
+async function endSecretService(env) {
+  if (!(await serviceOwned(env))) return;
+  const pid = Number(
+    /uint32 (\d+)/.exec(
+      await busCall(env, 'GetConnectionUnixProcessID', 'org.freedesktop.secrets'),
+    )[1],
+  );
+  try {
+    process.kill(pid, 'SIGTERM');
+  } catch {
+    return;
+  }
+  await waitFor(async () => !(await serviceOwned(env)), 'the Secret Service to leave the bus');
+}
+
 // Starts an unlocked keyring for the profile; resolves with a function that ends it.
 export async function startKeyring(profile) {
   const env = profile.env;
+  await endSecretService(env);
   // The unlock password is one empty line; an empty input makes the daemon prompt and fail.
   await run(
     'bash',
@@ -36,26 +57,8 @@ export async function startKeyring(profile) {
       env,
     },
   );
-  await waitFor(
-    async () => (await busCall(env, 'NameHasOwner', 'org.freedesktop.secrets')).includes('true'),
-    'the Secret Service on the bus',
-  );
-  const pid = Number(
-    /uint32 (\d+)/.exec(
-      await busCall(env, 'GetConnectionUnixProcessID', 'org.freedesktop.secrets'),
-    )[1],
-  );
-  return async () => {
-    try {
-      process.kill(pid, 'SIGTERM');
-    } catch {
-      return;
-    }
-    await waitFor(
-      async () => (await busCall(env, 'NameHasOwner', 'org.freedesktop.secrets')).includes('false'),
-      'the Secret Service to leave the bus',
-    );
-  };
+  await waitFor(() => serviceOwned(env), 'the Secret Service on the bus');
+  return () => endSecretService(env);
 }
 
 // Starts fake-endpoints in the profile; resolves with its description (endpoints file,

@@ -3,49 +3,29 @@
 // fill in; a test build with the loopback configuration offers sign-up and sign-in.
 // Screenshots of the panels in both themes.
 import { startFakes } from '../aiPeers.js';
+import { accountFlow } from './accountFlow.js';
+import { clickButton, dialogTitle, heading, openAccountTab, useSettings } from '../accountSteps.js';
 import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
 
-const SETTINGS = 'quillmark-ai-next.appSettings';
-const dialogTitle = (app) => text(app, '[role=dialog] h2');
-const heading = (app) => text(app, '[role=dialog] .account-heading h3');
-
-// Clicks the enabled button, tab or choice with this name (aria-label, else its text).
-const clickButton = (app, name) =>
-  waitFor(
-    () =>
-      app.eval(
-        `const name = arguments[0];
-         const named = (e) => {
-           const by = e.getAttribute('aria-labelledby');
-           if (by) return document.getElementById(by)?.textContent.trim();
-           return e.getAttribute('aria-label') || e.textContent.trim();
-         };
-         const all = [...document.querySelectorAll('[role=dialog] button, [role=dialog] [role=tab], [role=dialog] [role=radio]')];
-         const b = all.find((e) => named(e) === name);
-         if (!b || b.disabled) return false;
-         b.click();
-         return true;`,
-        name,
-      ),
-    `the button "${name}"`,
+// The welcome tour's Pro finish up to the account dialog, which has nothing to fill in.
+async function proFromTour(app) {
+  await waitFor(
+    async () => (await dialogTitle(app)) === 'Welcome to Quillmark AI',
+    'the welcome tour',
   );
-
-async function useSettings(app, patch) {
-  await app.eval(
-    `localStorage.setItem(arguments[0], JSON.stringify(arguments[1])); location.reload();`,
-    SETTINGS,
-    { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
+  await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
+  await clickButton(app, 'Next');
+  await clickButton(app, 'Continue without adding');
+  await clickButton(app, 'Quillmark Pro');
+  await clickButton(app, 'Set Up Pro');
+  await waitFor(async () => (await dialogTitle(app)) === 'Quillmark Pro', 'the account dialog');
+  assertEqual(await heading(app), 'Pro is not available in this build', 'the panel');
+  assertEqual(
+    await app.eval('return document.querySelectorAll("[role=dialog] input").length'),
+    0,
+    'no fields to fill in',
   );
-  await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
   await sleep(300);
-}
-
-async function openAccountTab(app) {
-  await app.eval('document.getElementById("settingsBtn").click()');
-  await waitFor(async () => (await dialogTitle(app)) === 'Settings', 'the settings dialog');
-  await clickButton(app, 'Account');
-  await waitFor(() => text(app, '.settings-tabpanel .settings-card'), 'the Account tab');
-  await sleep(200);
 }
 
 const notConfigured = {
@@ -53,23 +33,7 @@ const notConfigured = {
   async run({ driver, profile, shot }) {
     const app = await driver.open(profile);
     try {
-      await waitFor(
-        async () => (await dialogTitle(app)) === 'Welcome to Quillmark AI',
-        'the welcome tour',
-      );
-      await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
-      await clickButton(app, 'Next');
-      await clickButton(app, 'Continue without adding');
-      await clickButton(app, 'Quillmark Pro');
-      await clickButton(app, 'Set Up Pro');
-      await waitFor(async () => (await dialogTitle(app)) === 'Quillmark Pro', 'the account dialog');
-      assertEqual(await heading(app), 'Pro is not available in this build', 'the panel');
-      assertEqual(
-        await app.eval('return document.querySelectorAll("[role=dialog] input").length'),
-        0,
-        'no fields to fill in',
-      );
-      await sleep(300);
+      await proFromTour(app);
       await pageShot(app, 'account-not-configured-dark');
       await clickButton(app, 'Close');
       await waitFor(async () => (await dialogTitle(app)) === null, 'the dialog to close');
@@ -85,6 +49,14 @@ const notConfigured = {
         'the tab says Pro is missing',
       );
       await pageShot(app, 'account-tab-not-configured-light');
+
+      // The other theme of each: the tour's Pro finish in light, the tab in dark.
+      await useSettings(app, { theme: 'light', onboardingCompleted: false });
+      await proFromTour(app);
+      await pageShot(app, 'account-not-configured-light');
+      await useSettings(app, { theme: 'dark' });
+      await openAccountTab(app);
+      await pageShot(app, 'account-tab-not-configured-dark');
       await shot();
     } finally {
       await app.close();
@@ -129,4 +101,4 @@ const signUpForm = {
   },
 };
 
-export const accountScenarios = [notConfigured, signUpForm];
+export const accountScenarios = [notConfigured, signUpForm, accountFlow];

@@ -77,7 +77,7 @@ async function closeDialog(app) {
   await waitFor(async () => (await dialogTitle(app)) === null, 'the dialog to close');
 }
 
-async function openSidebarWith(app, lines) {
+export async function openSidebarWith(app, lines) {
   const open = await app.eval('return !!document.querySelector(".ai-sidebar.is-open")');
   if (!open) await app.eval('document.getElementById("aiToggleBtn").click()');
   const capture = await waitFor(
@@ -89,7 +89,11 @@ async function openSidebarWith(app, lines) {
     () => app.eval('return document.getAnimations().every((a) => a.playState !== "running")'),
     'the sidebar to settle',
   );
-  await capture.clear();
+  // The slide may not have begun at the first look; the field takes keys once it is in place.
+  await waitFor(async () => {
+    await capture.clear();
+    return true;
+  }, 'the capture to take keys');
   await capture.sendKeys(lines.join(Key.ENTER));
   await waitFor(
     () => app.eval('return !document.querySelector(".ai-classify").disabled'),
@@ -110,7 +114,7 @@ const localDay = (offset) => {
   return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
 };
 
-function taskFields(active) {
+export function taskFields(active) {
   if (!existsSync(active)) return [];
   return readdirSync(active)
     .filter((name) => name.endsWith('.md'))

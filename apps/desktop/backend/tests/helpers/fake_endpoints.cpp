@@ -4,7 +4,8 @@
 // one JSON line that describes them and runs until standard input closes or a signal comes.
 //   fake-endpoints OUT_DIR [--key PROVIDER=KEY]... [--answer-file FILE] [--lms PROGRAM]
 //                  [--local-port PORT]
-// Each cloud request's path and body is appended to OUT_DIR/cloud-requests.jsonl.
+// Each cloud request's path and body is appended to OUT_DIR/cloud-requests.jsonl. The
+// description's "peekUrl" serves the account fakes' state (support/account_peek_routes.h).
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -23,10 +24,12 @@
 
 #include "ai/pro/pro_config.h"
 #include "base/http_client.h"
+#include "support/account_peek_routes.h"
 #include "support/cloud_provider_fake.h"
-#include "support/fake_account_service.h"
+#include "support/fake_auth_service.h"
 #include "support/fake_gateway.h"
 #include "support/fake_lms.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -136,8 +139,8 @@ int main(int argc, char** argv) {
     return false;
   };
   routes.take();
-  qm::test::FakeAccountService account;
-  qm::test::FakeGateway gateway(account);
+  qm::test::FakeAuthService auth;
+  qm::test::FakeGateway gateway(auth.account);
   routes.take();
   qm::pro::set_pro_config_document_for_tests(std::nullopt);
 
@@ -161,11 +164,16 @@ int main(int argc, char** argv) {
     lms->set_installed(qm::test::installed_listing_with_decoys());
   }
 
-  routes.write(options->out, {{"proConfig", json::parse(qm::test::loopback_pro_config())}});
+  qm::test::LoopbackServer<httplib::Server> peek;
+  qm::test::add_account_peek_routes(peek.server, auth, gateway);
+  peek.start();
+
+  routes.write(options->out, {{"proConfig", json::parse(qm::test::auth_pro_config(auth.port()))}});
   std::cout << json{{"endpoints", (options->out / "endpoints.json").string()},
                     {"cloudPort", cloud.port()},
                     {"localBaseUrl", "http://127.0.0.1:" + std::to_string(local_port) + "/v1"},
-                    {"localModel", kLocalModel}}
+                    {"localModel", kLocalModel},
+                    {"peekUrl", peek.url("")}}
                    .dump()
             << std::endl;
 

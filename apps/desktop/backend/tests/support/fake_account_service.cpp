@@ -216,6 +216,11 @@ bool FakeAccountService::revoked(const std::string& credential_id) const {
   return revoked_.contains(credential_id);
 }
 
+void FakeAccountService::revoke(const std::string& credential_id) {
+  std::lock_guard lock(mutex_);
+  revoked_.insert(credential_id);
+}
+
 std::string FakeAccountService::public_key_of(const std::string& credential_id) const {
   std::lock_guard lock(mutex_);
   auto found = keys_.find(credential_id);

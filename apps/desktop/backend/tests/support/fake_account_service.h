@@ -54,6 +54,8 @@ class FakeAccountService {
   std::vector<Seen> requests_to(const std::string& function) const;
   bool enrolled(const std::string& credential_id) const;
   bool revoked(const std::string& credential_id) const;
+  // Revokes a credential as a sign-out elsewhere does.
+  void revoke(const std::string& credential_id);
   // The public key PEM a credential enrolled with.
   std::string public_key_of(const std::string& credential_id) const;
 

@@ -65,10 +65,14 @@ FakeAuthService::FakeAuthService() {
 
 FakeAuthService::~FakeAuthService() = default;
 
-void FakeAuthService::install_config(int port) {
+std::string auth_pro_config(int port) {
   auto config = json::parse(loopback_pro_config());
   config["supabaseUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/";
-  pro::set_pro_config_document_for_tests(config.dump());
+  return config.dump();
+}
+
+void FakeAuthService::install_config(int port) {
+  pro::set_pro_config_document_for_tests(auth_pro_config(port));
 }
 
 void FakeAuthService::set_offline(bool offline) {

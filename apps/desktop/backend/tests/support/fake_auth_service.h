@@ -50,6 +50,8 @@ class FakeAuthService {
   // Auth calls fail to connect.
   void set_offline(bool offline);
 
+  int port() const { return server_.port; }
+
   std::vector<Call> calls() const;
   std::vector<Call> calls_to(const std::string& path) const;
 
@@ -83,5 +85,8 @@ class FakeAuthService {
   bool echo_state_ = false;
   int issued_ = 0;
 };
+
+// The loopback configuration with the auth service on 127.0.0.1:`port` (plain HTTP).
+std::string auth_pro_config(int port);
 
 }  // namespace qm::test
