@@ -161,6 +161,7 @@ async function appleInBrowser(app, browser, opened, theme) {
   await untilHeading(app, 'Pro is on');
   assert((await text(app, '[role=dialog]')).includes(APPLE_EMAIL), 'the relay address');
   assert((await text(app, '[role=dialog]')).includes('Apple hid your email'), 'relay warning');
+  assertEqual(await notice(app), '', 'the wait notice after the sign-in');
   await shotAs(app, `account-signed-in-apple-${theme}`);
   await clickButton(app, 'Done');
   await untilTab(app, `Signed in as ${APPLE_EMAIL}.`);

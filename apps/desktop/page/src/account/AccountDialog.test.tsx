@@ -182,6 +182,15 @@ describe('AccountDialog', () => {
     );
   });
 
+  it('ends the browser wait notice when Apple signs in', async () => {
+    const apple = deferred<AccountSummary>();
+    setup({}, { onProSignInWithApple: vi.fn(() => apple.promise) });
+    await press('Continue with Apple');
+    await act(async () => apple.resolve(signedIn));
+    expect(screen.getByText('Pro is on')).toBeTruthy();
+    expect(notice()).toBe('');
+  });
+
   it('shows the problem of a field once left, but not while a button is pressed', () => {
     setup();
     const email = screen.getByLabelText('Email');

@@ -153,7 +153,11 @@ export function useAccountDialog(summary: AccountSummary, actions: AccountDialog
     const latest = () => runs.current === run;
     try {
       await actions.onProSignInWithApple();
-      if (latest()) setSignedInShown(true);
+      if (latest()) {
+        // The wait is over; its notice must not stay under the signed-in panel.
+        setNotice('');
+        setSignedInShown(true);
+      }
     } catch (error) {
       if (latest()) setNotice(errorText(error, translate('accountDialog.appleFailed')));
     } finally {
