@@ -182,6 +182,12 @@ export const accountFlow = {
         await signUpWithCode(app, fakes, email, theme);
         await untilTab(app, `Signed in as ${email}.`);
         await untilTab(app, 'One signed-in computer. Pro allows three.');
+        const status = await app.invoke('ai_pro_account_status');
+        assertEqual(
+          status.ok?.devices?.map((device) => device.credentialId),
+          await liveDevices(fakes),
+          'this computer listed as the enrolled device',
+        );
         await shotAs(app, `account-tab-signed-in-${theme}`);
         if (pass === 0) {
           await sortThroughPro(app, profile, fakes);
