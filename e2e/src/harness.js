@@ -1,7 +1,15 @@
 // Scenario runner: one WebKitWebDriver for the whole run, a fresh profile (temporary XDG
 // folders) per scenario, a screenshot of each scenario's end state.
 import { execFile, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, existsSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -75,6 +83,22 @@ export class Profile {
     const file = this.file(`exit-code.${pid}`);
     return existsSync(file) ? Number(readFileSync(file, 'utf8').trim()) : undefined;
   }
+  // The web view helper processes (WebKitWebProcess, ...) of this profile's programs.
+  webHelpers() {
+    const mark = `XDG_RUNTIME_DIR=${this.file('runtime')}\0`;
+    return readdirSync('/proc')
+      .filter((name) => /^\d+$/.test(name) && Number(name) !== process.pid)
+      .filter((pid) => {
+        try {
+          return (
+            readFileSync(`/proc/${pid}/comm`, 'latin1').startsWith('WebKit') &&
+            readFileSync(`/proc/${pid}/environ`, 'latin1').includes(mark)
+          );
+        } catch {
+          return false; // gone, or not ours
+        }
+      });
+  }
   // Ends every program instance of this profile that still runs, then removes it.
   async cleanUp() {
     const alive = (pid) => {
@@ -98,7 +122,10 @@ export class Profile {
       const deadline = Date.now() + 2000;
       while (Date.now() < deadline && this.pids().some(alive)) await sleep(50);
     }
-    await sleep(200); // the web view's helper processes end after the program
+    // The web view's helper processes end after the program.
+    await waitFor(() => this.webHelpers().length === 0, 'the helper processes to end', 10000).catch(
+      () => undefined,
+    );
     try {
       rmSync(this.dir, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
     } catch {
@@ -168,17 +195,50 @@ export async function pageShot(app, name) {
   );
 }
 
-// Waits until the page's transitions end and two more frames are drawn (a picture taken
-// earlier may trail the page).
-export async function settled(app) {
-  await waitFor(
-    () => app.eval('return document.getAnimations().every((a) => a.playState !== "running")'),
-    'the transitions to end',
-  );
-  await app.driver.executeAsyncScript(
+// Resolves once the page has drawn two more frames.
+export const twoFrames = (app) =>
+  app.driver.executeAsyncScript(
     'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))',
   );
-  await sleep(500);
+
+// Pictures of the page until two in a row are the same (the driver's picture can trail the
+// page); answers the last one, a base64 PNG.
+async function steadyPagePicture(app) {
+  let last = null;
+  return waitFor(async () => {
+    const picture = await app.driver.takeScreenshot();
+    const same = picture === last;
+    last = picture;
+    return same && picture;
+  }, 'the page picture to hold still');
+}
+
+// Waits until the page's transitions end, two more frames are drawn and its picture holds
+// still; answers that picture. Endless animations (a pulsing dot) pause meanwhile.
+export async function settled(app) {
+  await waitFor(
+    () =>
+      app.eval(
+        `return document.getAnimations().every(
+           (a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity)`,
+      ),
+    'the transitions to end',
+  );
+  await twoFrames(app);
+  await app.eval(`window.__e2ePaused = document.getAnimations().filter((a) => a.playState === 'running');
+    window.__e2ePaused.forEach((a) => a.pause());`);
+  try {
+    return await steadyPagePicture(app);
+  } finally {
+    await app
+      .eval('(window.__e2ePaused || []).forEach((a) => a.play()); window.__e2ePaused = [];')
+      .catch(() => undefined);
+  }
+}
+
+// The page once it has settled, as the web view drew it.
+export async function settledShot(app, name) {
+  writeFileSync(path.join(ARTIFACTS, `${name}.png`), Buffer.from(await settled(app), 'base64'));
 }
 
 // The text of the first element matching the selector, or null.
@@ -188,8 +248,52 @@ export const text = (app, selector) =>
     selector,
   );
 
-export async function screenshot(name) {
-  await run('import', ['-window', 'root', path.join(ARTIFACTS, `${name}.png`)]);
+const grabScreen = (crop) =>
+  new Promise((resolve, reject) => {
+    const args = ['-window', 'root', ...(crop ? ['-crop', crop] : []), 'ppm:-'];
+    execFile('import', args, { encoding: 'buffer', maxBuffer: 64 << 20 }, (error, stdout) =>
+      error ? reject(error) : resolve(stdout),
+    );
+  });
+
+function writePng(ppm, file) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('convert', ['ppm:-', file], { stdio: ['pipe', 'ignore', 'inherit'] });
+    child.on('error', reject);
+    child.on('exit', (code) => (code === 0 ? resolve() : reject(new Error(`convert: ${code}`))));
+    child.stdin.end(ppm);
+  });
+}
+
+// Pictures of the screen (or of the part `crop`, "WxH+X+Y") until two in a row are the same:
+// a window's contents trail its page. Answers the last picture (PPM).
+export async function screenSettled(crop, timeoutMs = 30000) {
+  let last = null;
+  await waitFor(
+    async () => {
+      const picture = await grabScreen(crop);
+      const same = last !== null && picture.equals(last);
+      last = picture;
+      return same;
+    },
+    'the screen to hold still',
+    timeoutMs,
+  );
+  return last;
+}
+
+// The screen once it holds still. A screen that keeps changing (a spinner) gets a picture
+// at the deadline.
+export async function screenshot(name, crop) {
+  const file = path.join(ARTIFACTS, `${name}.png`);
+  let picture;
+  try {
+    picture = await screenSettled(crop, 10000);
+  } catch (error) {
+    console.log(`     ${name}: ${error.message}`);
+    picture = await grabScreen(crop);
+  }
+  await writePng(picture, file);
 }
 
 async function freePort() {

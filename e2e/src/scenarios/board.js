@@ -3,7 +3,7 @@
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { assert, assertEqual, sleep, waitFor } from '../harness.js';
+import { assert, assertEqual, waitFor } from '../harness.js';
 
 function taskFile({ id, title, quadrant, position, due = null, recurrence = '{}' }) {
   return `---
@@ -142,12 +142,16 @@ const boardMoves = {
         .move({ origin: alpha, x: 10, y: 10 })
         .move({ origin: target, x: 0, y: -10 })
         .perform();
-      await sleep(200);
-      const hovered = await app.eval(
-        'return [document.querySelector("[data-quadrant=\\"2\\"]").className, !!document.querySelector(".task-drag-overlay"), !!document.querySelector("[data-quadrant=\\"2\\"] .task-drop-indicator")]',
-      );
+      const hovering = ['quadrant is-drop-target', true, true];
+      let hovered = null;
+      await waitFor(async () => {
+        hovered = await app.eval(
+          'return [document.querySelector("[data-quadrant=\\"2\\"]").className, !!document.querySelector(".task-drag-overlay"), !!document.querySelector("[data-quadrant=\\"2\\"] .task-drop-indicator")]',
+        );
+        return JSON.stringify(hovered) === JSON.stringify(hovering);
+      }, 'the drop target to show').catch(() => undefined);
       await app.driver.actions().release().perform();
-      assertEqual(hovered, ['quadrant is-drop-target', true, true], 'drop target while hovering');
+      assertEqual(hovered, hovering, 'drop target while hovering');
       await waitFor(
         async () => (await rowsIn(app, 2))[0] === 'Alpha report',
         'Alpha in quadrant 2',
@@ -169,7 +173,6 @@ const boardMoves = {
           return text.includes(`id: ${id}`) && text.includes('Buy soil');
         });
       }, 'the notes to be saved');
-      await sleep(600);
       await shot();
     } finally {
       await app.close();
@@ -220,7 +223,6 @@ const listViews = {
           'This week: 0 done',
         'done count',
       );
-      await sleep(600);
       await shot();
     } finally {
       await app.close();

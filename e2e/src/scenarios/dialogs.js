@@ -2,7 +2,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { assert, assertEqual, pageShot, sleep, waitFor, xdotool } from '../harness.js';
+import { assert, assertEqual, settledShot, waitFor, xdotool } from '../harness.js';
 import { seedFolder } from './frame.js';
 
 const dialogName = (app) =>
@@ -21,7 +21,10 @@ async function openOnFolder(driver, profile) {
   const folder = seedFolder(profile);
   const app = await driver.open(profile);
   await waitFor(() => readdirSync(folder).includes('.quillmark'), 'the folder to open');
-  await sleep(300);
+  await waitFor(
+    () => app.eval('return document.querySelector("[data-task-id]") !== null'),
+    'the seeded row',
+  );
   return { app, folder };
 }
 
@@ -30,6 +33,10 @@ const quickAdd = {
   async run({ driver, profile, shot }) {
     const { app, folder } = await openOnFolder(driver, profile);
     try {
+      await waitFor(
+        async () => (await app.invoke('app_quick_add_shortcut_state')).ok?.registered,
+        'the shortcut to be registered',
+      );
       await xdotool('key', 'ctrl+shift+n');
       await waitFor(async () => (await dialogName(app)) === 'Quick Add', 'the Quick Add dialog');
       await waitFor(async () => (await focusedLabel(app)) === 'Task', 'focus in the title');
@@ -40,9 +47,10 @@ const quickAdd = {
       );
       const title = await app.driver.findElement(By.css('.quick-capture-form input[type=text]'));
       await title.sendKeys('Call the plumber');
-      await app.driver.findElement(By.css('button[aria-label="Q2 Schedule"]')).click();
-      await sleep(300);
-      await pageShot(app, 'dialogs-quick-add');
+      const q2 = await app.driver.findElement(By.css('button[aria-label="Q2 Schedule"]'));
+      await q2.click();
+      await waitFor(async () => (await q2.getAttribute('aria-pressed')) === 'true', 'Q2 chosen');
+      await settledShot(app, 'dialogs-quick-add');
       await title.sendKeys(Key.ENTER);
       const active = path.join(folder, 'Tasks', 'active');
       await waitFor(() => readdirSync(active).length === 2, 'the new task file');
@@ -72,10 +80,14 @@ const addMatrix = {
       await opener.click();
       await waitFor(async () => (await dialogName(app)) === 'Add Matrix', 'the Add Matrix dialog');
       await waitFor(async () => (await focusedLabel(app)) === 'Matrix name', 'focus in the name');
-      await app.driver.findElement(By.xpath('//fieldset//button[text()="Work"]')).click();
-      await sleep(300);
+      const work = await app.driver.findElement(By.xpath('//fieldset//button[text()="Work"]'));
+      await work.click();
+      await waitFor(
+        async () => (await work.getAttribute('aria-pressed')) === 'true',
+        'Work chosen',
+      );
       assertEqual(await dialogName(app), 'Add Matrix', 'still open');
-      await pageShot(app, 'dialogs-add-matrix');
+      await settledShot(app, 'dialogs-add-matrix');
       // Tab stays inside the dialog.
       for (let i = 0; i < 8; i += 1) {
         await app.driver.actions().sendKeys(Key.TAB).perform();

@@ -1,7 +1,6 @@
 // Error capture: a failing component shows the recovery screen and reaches the log.
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
-import { ARTIFACTS, assert, assertEqual, sleep, waitFor } from '../harness.js';
+import { existsSync, readFileSync } from 'node:fs';
+import { assert, assertEqual, settledShot, waitFor } from '../harness.js';
 
 const logFile = (profile) => profile.file('data', 'raz.adedidirazo.ziro', 'logs', 'app.log');
 
@@ -57,11 +56,7 @@ const crashScreen = {
         'stored crash record',
       );
       // The page as the web view drew it, and the screen once the window has caught up.
-      writeFileSync(
-        path.join(ARTIFACTS, 'crash-screen-page.png'),
-        Buffer.from(await app.driver.takeScreenshot(), 'base64'),
-      );
-      await sleep(1500);
+      await settledShot(app, 'crash-screen-page');
       await shot();
 
       // The recovery screen's reload brings the interface back.

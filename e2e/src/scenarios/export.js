@@ -2,7 +2,15 @@
 // save dialog (a GTK file chooser window, answered by typing a path), and both files are read back.
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { assert, assertEqual, sleep, text, waitFor, xdotool } from '../harness.js';
+import {
+  assert,
+  assertEqual,
+  screenSettled,
+  text,
+  waitFor,
+  windowGeometry,
+  xdotool,
+} from '../harness.js';
 import { clickNamed, seedFolder } from './frame.js';
 
 // Answers the save dialog titled "Export tasks" with this path.
@@ -15,7 +23,10 @@ async function answerSaveDialog(file) {
   await xdotool('windowactivate', '--sync', dialog).catch(() =>
     xdotool('windowfocus', '--sync', dialog),
   );
-  await sleep(400);
+  // Focused and drawn: GTK gives the name field the focus before the first drawing.
+  await waitFor(async () => (await xdotool('getwindowfocus')) === dialog, 'the dialog focused');
+  const { x, y, width, height } = await windowGeometry(dialog);
+  await screenSettled(`${width}x${height}+${x}+${y}`);
   // The name field has the focus with the suggested name in it; a whole path replaces it.
   await xdotool('key', '--clearmodifiers', 'ctrl+a');
   await xdotool('type', '--delay', '20', file);
@@ -91,7 +102,6 @@ const exportBoth = {
         [['Water the plants', 2, 'Schedule', ['home']]],
         'tasks',
       );
-      await sleep(300);
       await shot();
     } finally {
       await app.close();

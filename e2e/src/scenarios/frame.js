@@ -2,7 +2,7 @@
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, settledShot, text, waitFor } from '../harness.js';
 
 const SEEDED = `---
 schema_version: 1
@@ -103,8 +103,7 @@ const frameRenders = {
         'the seeded task in quadrant 2',
       );
       assert(seeded.includes('Water the plants'), `seeded row: ${seeded}`);
-      await sleep(500);
-      await pageShot(app, 'frame-board');
+      await settledShot(app, 'frame-board');
 
       // Ctrl+N opens the inline add of quadrant 1; a title and Enter write a task file.
       await app.eval('document.activeElement && document.activeElement.blur()');
@@ -155,8 +154,7 @@ const frameRenders = {
         'menuitem',
         'focus in the menu',
       );
-      await sleep(300);
-      await pageShot(app, 'frame-context-menu');
+      await settledShot(app, 'frame-context-menu');
       await app.driver.actions().sendKeys(Key.ESCAPE).perform();
       await waitFor(
         () => app.eval('return document.querySelector(".context-menu") === null'),
@@ -280,8 +278,7 @@ const taskRoundTrip = {
         'the trash dialog',
       );
       assertEqual(title, 'Trash', 'trash dialog');
-      await sleep(500);
-      await pageShot(app, 'frame-trash');
+      await settledShot(app, 'frame-trash');
       await shot();
     } finally {
       await app.close();

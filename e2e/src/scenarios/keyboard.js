@@ -3,7 +3,7 @@
 import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { assert, assertEqual, sleep, text, waitFor, xdotool } from '../harness.js';
+import { assert, assertEqual, text, twoFrames, waitFor, xdotool } from '../harness.js';
 import { markTourDone } from './frame.js';
 
 const ANNOUNCER = '[data-testid=live-announcer]';
@@ -269,7 +269,6 @@ const keyboardOnly = {
         'focus after leaving the search',
       );
       assert(afterSearch.dialog === null, `focus after the search: ${JSON.stringify(afterSearch)}`);
-      await sleep(300);
       await shot();
 
       // Quit: Ctrl+Q ends the program with exit code 0.
@@ -304,16 +303,24 @@ const slowMoveWhileTyping = {
         await waitFocus(app, onRow(title), `focus on ${title}`);
         await waitFor(() => fileOf(folder, title), `the file of ${title}`);
       }
-      // Every task write from now on waits 1.5 s before it reaches the back end. The page's
-      // bridge is sealed, so the delay sits in the web view's message channel below it.
+      // Every task write from now on waits until the test lets it through, and counts its
+      // answer. The page's bridge is sealed, so the hold sits in the web view's message
+      // channel below it.
       await app.eval(`const channel = window.webkit.messageHandlers.ipc;
         const proto = Object.getPrototypeOf(channel);
         const post = proto.postMessage;
+        let open;
+        const gate = new Promise((resolve) => (open = resolve));
+        window.__openWrites = () => open();
+        window.__slowedWrites = 0;
+        window.__answeredWrites = 0;
         proto.postMessage = function (message) {
           const slow = typeof message === 'string' && message.includes('"vault_write_text_file"');
           if (!slow) return post.call(this, message);
-          window.__slowedWrites = (window.__slowedWrites || 0) + 1;
-          return new Promise((resolve) => setTimeout(resolve, 1500)).then(() => post.call(this, message));
+          window.__slowedWrites += 1;
+          return gate.then(() => post.call(this, message)).finally(() => {
+            window.__answeredWrites += 1;
+          });
         };`);
       // Move "Second" with Alt+Right, then at once go to "First" and edit its title.
       await chord(app, Key.ALT, Key.ARROW_RIGHT);
@@ -326,16 +333,17 @@ const slowMoveWhileTyping = {
       await keys(app, Key.F2);
       await waitFocus(app, (g) => g.what === 'input' && g.row === 'First', 'the title editor');
       await keys(app, Key.END);
-      // Type slowly across the moment the move's save ends.
-      for (const ch of ' aid kit') {
-        await keys(app, ch);
-        await sleep(250);
-      }
+      // Type on both sides of the moment the move's save ends.
+      await keys(app, ' aid');
+      await waitFor(() => app.eval('return window.__slowedWrites > 0'), 'the move held');
+      await app.eval('window.__openWrites()');
       await waitFor(
         () => /^quadrant: 2$/m.test(fileOf(folder, 'Second')?.content ?? ''),
         'the slow move saved',
       );
-      assert((await app.eval('return window.__slowedWrites || 0')) > 0, 'the move was slowed');
+      await waitFor(() => app.eval('return window.__answeredWrites > 0'), 'the move answered');
+      await twoFrames(app);
+      await keys(app, ' kit');
       const still = await focused(app);
       assertEqual([still.what, still.row], ['input', 'First'], 'focus stays in the title editor');
       await keys(app, Key.ENTER);

@@ -1,23 +1,18 @@
 // The look of the program in each theme: the board with tasks, the task menu and the
 // dialogs, at the default and at the smallest window size. Screenshots for review; the
 // checks are that the theme reached the shell and nothing reaches past the window edge.
-import { execFile } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
 import {
-  ARTIFACTS,
   assert,
   mainWindowId,
+  screenshot,
   settled,
-  sleep,
   waitFor,
   windowGeometry,
   xdotool,
 } from '../harness.js';
-
-const run = promisify(execFile);
 
 const TASKS = [
   {
@@ -121,8 +116,7 @@ function seedFolder(profile) {
 // The window as the X server shows it (the driver's own screenshot can lag behind).
 async function windowShot(name) {
   const { x, y, width, height } = await windowGeometry(await mainWindowId());
-  const crop = `${width}x${height}+${x}+${y}`;
-  await run('import', ['-window', 'root', '-crop', crop, path.join(ARTIFACTS, `${name}.png`)]);
+  await screenshot(name, `${width}x${height}+${x}+${y}`);
 }
 
 // Opens a dialog and shoots it; a dialog that does not come up is left out of the tour.
@@ -134,7 +128,7 @@ async function dialogShot(app, name, open) {
     console.log(`looks: no dialog for ${name}`);
     return;
   }
-  await sleep(300);
+  await settled(app);
   await windowShot(name);
   const spilled = await spills(app);
   assert(spilled.length === 0, `${name}: past the window edge: ${spilled}`);
@@ -171,13 +165,16 @@ async function applySettings(app, settings) {
     console.log('looks: the board shows no rows');
     return false;
   }
-  await sleep(300);
+  await settled(app);
   return true;
 }
 
 async function escape(app) {
   await app.driver.actions().sendKeys(Key.ESCAPE).perform();
-  await sleep(200);
+  await waitFor(
+    () => app.eval('return !document.querySelector(".context-menu, .modal-card")'),
+    'the menu or dialog to close',
+  );
 }
 
 async function tour(app, label, settings) {
@@ -223,8 +220,11 @@ const looks = {
       await windowShot('looks-dark-largest-board');
 
       const id = await mainWindowId();
-      await xdotool('windowsize', id, '760', '560');
-      await sleep(800);
+      await xdotool('windowsize', '--sync', id, '760', '560');
+      await waitFor(
+        () => app.eval('return outerWidth === 760 && outerHeight === 560'),
+        'the page at the smallest size',
+      );
       for (const theme of ['dark', 'light']) {
         await tour(app, `${theme}-small`, { theme });
       }

@@ -2,7 +2,7 @@
 // snoozing writes the snooze; a task finished this week brings up the week in review.
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { ARTIFACTS, assert, assertEqual, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, settledShot, text, waitFor } from '../harness.js';
 
 function taskFile({ id, title, status, reminderAt, completedAt }) {
   const done = status === 'completed';
@@ -107,11 +107,7 @@ const reminderShows = {
         (await text(app, '.week-review-counts')).startsWith('This week: 1 done'),
         'week in review counts',
       );
-      await sleep(300);
-      writeFileSync(
-        path.join(ARTIFACTS, 'reminder-toast.png'),
-        Buffer.from(await app.driver.takeScreenshot(), 'base64'),
-      );
+      await settledShot(app, 'reminder-toast');
       await app.eval(
         '[...document.querySelectorAll(".reminder-toast-actions button")].find((b) => b.textContent === "10 min").click()',
       );

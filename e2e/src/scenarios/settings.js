@@ -1,7 +1,7 @@
 // The welcome tour on a first run and the settings dialog, on the real program.
 import { readdirSync } from 'node:fs';
 import path from 'node:path';
-import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, settled, settledShot, text, waitFor } from '../harness.js';
 
 // Clicks the button with this accessible name (aria-label, else its text) inside the dialog.
 const clickButton = (app, name) =>
@@ -43,12 +43,11 @@ const firstRunTour = {
       );
       await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
       assertEqual(await text(app, '.welcome-storage-path'), folder, 'the folder shown');
-      await sleep(400);
-      await pageShot(app, 'welcome-step1');
+      await settledShot(app, 'welcome-step1');
 
       await clickButton(app, 'Next');
       await waitFor(() => text(app, '.welcome-sorted-list'), 'the example step');
-      await pageShot(app, 'welcome-step2');
+      await settledShot(app, 'welcome-step2');
       await clickButton(app, 'Add 4 example tasks');
       await waitFor(
         () => app.eval('return !!document.querySelector(".welcome-choice-grid")'),
@@ -58,8 +57,7 @@ const firstRunTour = {
         name.endsWith('.md'),
       );
       assertEqual(files.length, 4, 'example task files');
-      await sleep(300);
-      await pageShot(app, 'welcome-step3');
+      await settledShot(app, 'welcome-step3');
 
       await clickButton(app, 'Start');
       await waitFor(async () => (await dialogTitle(app)) === null, 'the tour to close');
@@ -69,7 +67,6 @@ const firstRunTour = {
         [true, 1, 'none'],
         'stored onboarding state',
       );
-      await sleep(300);
       await shot();
     } finally {
       await app.close();
@@ -87,7 +84,12 @@ const settingsDialog = {
         'localStorage.setItem("quillmark-ai-next.appSettings", JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1, theme: "dark" })); location.reload();',
       );
       await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
-      await sleep(500);
+      // The folder has been read (the empty board's guide shows), when a tour would open.
+      await waitFor(
+        () => app.eval('return !!document.querySelector(".empty-guide-card")'),
+        'the empty board',
+      );
+      await settled(app);
       assertEqual(await dialogTitle(app), null, 'no dialog after a finished tour');
       await app.eval('document.getElementById("settingsBtn").click()');
       await waitFor(async () => (await dialogTitle(app)) === 'Settings', 'the settings dialog');
@@ -98,7 +100,7 @@ const settingsDialog = {
         ['General', 'Appearance', 'AI', 'Matrices', 'Task folder', 'Account', 'About'],
         'settings tabs',
       );
-      await pageShot(app, 'settings-general');
+      await settledShot(app, 'settings-general');
 
       await clickButton(app, 'Appearance');
       await clickButton(app, 'Theme');
@@ -117,7 +119,7 @@ const settingsDialog = {
         'the light theme',
       );
       assertEqual((await storedSettings(app)).theme, 'light', 'stored theme');
-      await pageShot(app, 'settings-appearance-light');
+      await settledShot(app, 'settings-appearance-light');
 
       await clickButton(app, 'Task folder');
       await waitFor(
@@ -129,7 +131,7 @@ const settingsDialog = {
         async () => (await text(app, '.settings-note')) === 'Re-read every task file.',
         'the re-read note',
       );
-      await pageShot(app, 'settings-folder');
+      await settledShot(app, 'settings-folder');
 
       await clickButton(app, 'About');
       const terms = await app.eval(
@@ -137,7 +139,7 @@ const settingsDialog = {
       );
       assertEqual(terms.length, 10, 'shortcut count');
       assertEqual(terms[7], 'Alt+Up or Alt+Down', 'arrow keys in words');
-      await pageShot(app, 'settings-about');
+      await settledShot(app, 'settings-about');
 
       await clickButton(app, 'View third-party notices');
       await waitFor(

@@ -71,6 +71,8 @@ const pageRenders = {
       // Navigation away from the program's page is refused.
       for (const target of ['http://127.0.0.1:9/', 'file:///etc/hostname', 'about:version']) {
         await app.eval('location.href = arguments[0]', target);
+        // A refused navigation leaves no trace to wait for; this pause only gives a wrongly
+        // allowed one the time to show.
         await sleep(300);
         assertEqual(
           await app.eval('return location.href'),
@@ -104,7 +106,6 @@ const messageBox = {
           (await xdotool('search', '--onlyvisible', '--name', '^Conflict$')).split('\n')[0],
         'the message box',
       );
-      await sleep(300);
       await shot();
       await xdotool('windowfocus', '--sync', dialog);
       await xdotool('key', '--window', dialog, 'Return');
@@ -122,9 +123,13 @@ const restartKeepsState = {
     let app = await driver.open(profile);
     const id = await mainWindowId();
     await app.eval('localStorage.setItem("quillmark-ai-next.probe", "kept")');
-    await xdotool('windowsize', '--sync', id, '900', '640');
     await xdotool('windowmove', '--sync', id, '40', '30');
-    await sleep(300);
+    await xdotool('windowsize', '--sync', id, '900', '640');
+    // The program handles the move before the resize that the page sees as its window size.
+    await waitFor(
+      () => app.eval('return outerWidth === 900 && outerHeight === 640'),
+      'the page at the new size',
+    );
     const before = await windowGeometry(id);
     // The process ends at once; the call's answer may never reach the page.
     await app.eval(
