@@ -1,5 +1,5 @@
-// Dictation on the real program (test build): the speech-model download (a tiny test model)
-// from a loopback HTTPS host with its progress in the AI sidebar, the model-needed text
+// Dictation on the real program (test build): the speech-model download (the tiny test model)
+// from fake-endpoints' loopback model host with its progress in the AI sidebar, the model-needed text
 // before it, a dictation from a fake microphone (a private PulseAudio server) into the
 // capture, the Voice group of the AI tab and the model's removal. Screenshots in both themes.
 import { execFile } from 'node:child_process';
@@ -7,19 +7,18 @@ import { existsSync, mkdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
+import { startFakes } from '../aiPeers.js';
 import {
   assert,
   assertEqual,
   mainWindowId,
-  pageShot,
   ROOT,
-  sleep,
+  settled,
+  settledShot,
   text,
   waitFor,
   xdotool,
 } from '../harness.js';
-import { startModelHost } from '../modelHost.js';
-import { makeWhisperTestModel } from '../whisperTestModel.js';
 
 const run = promisify(execFile);
 const FAKE_MIC = path.join(ROOT, 'e2e', 'tools', 'fake_mic.sh');
@@ -49,10 +48,26 @@ const micLabel = (app) =>
     'const b = document.querySelector(".voice-mic"); return b ? b.getAttribute("aria-label") : null',
   );
 
-// The sidebar and dialogs move in, and the driver's picture can lag a little behind.
-async function settledShot(app, name) {
-  await sleep(800);
-  await pageShot(app, name);
+// The model host of fake-endpoints, steered through its peek routes.
+function modelHost(fakes) {
+  const call = async (method, route) => {
+    const response = await fetch(`${fakes.peekUrl}${route}`, { method });
+    if (!response.ok) throw new Error(`${method} ${route}: HTTP ${response.status}`);
+    return response;
+  };
+  return {
+    size: fakes.speechModelSize,
+    // The next download stops halfway until release() is called.
+    async hold() {
+      await call('POST', '/model/hold');
+      return {
+        reached: async () => (await (await call('GET', '/model/held')).json()).held,
+        release: () => call('POST', '/model/release'),
+      };
+    },
+    // Serves other bytes of the pinned length (a digest mismatch), or the pinned ones again.
+    serveWrongBytes: (wrong) => call('POST', `/model/wrong-bytes?on=${wrong ? 1 : 0}`),
+  };
 }
 
 async function useSettings(app, patch) {
@@ -65,7 +80,7 @@ async function useSettings(app, patch) {
     { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
   );
   await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
-  await sleep(300);
+  await settled(app);
 }
 
 async function openSidebar(app) {
@@ -107,7 +122,6 @@ async function openVoiceGroup(app) {
     `const heading = [...document.querySelectorAll('.settings-group h3')].find((e) => e.textContent === 'Voice input');
      heading.scrollIntoView({ block: 'start' });`,
   );
-  await sleep(300);
 }
 
 async function closeDialog(app) {
@@ -117,7 +131,7 @@ async function closeDialog(app) {
 
 // Downloads the model while the host holds it halfway: the shot shows the progress row.
 async function downloadWithShot(app, host, name) {
-  const held = host.hold();
+  const held = await host.hold();
   await click(app, '.ai-sidebar .ai-settings-btn');
   await waitFor(held.reached, 'the download to reach the hold');
   await statusBecomes(app, (status) => /\.\.\. [1-9]\d?%$/.test(status));
@@ -126,7 +140,7 @@ async function downloadWithShot(app, host, name) {
     'Mic disabled while downloading',
   );
   await settledShot(app, name);
-  held.release();
+  await held.release();
   await statusBecomes(app, 'Speech model ready. Press Mic and talk.');
 }
 
@@ -143,12 +157,13 @@ async function startRecording(app) {
 const dictation = {
   name: 'voice: model download with progress, the model-needed text, dictation into the capture and the Voice group',
   async run({ driver, profile, shot }) {
-    const host = await startModelHost(profile, { body: makeWhisperTestModel() });
+    const fakes = await startFakes(profile);
+    const host = modelHost(fakes);
     // libpulse finds the server at $XDG_RUNTIME_DIR/pulse/native, the program's own runtime folder.
     const micDir = profile.file('runtime', 'pulse');
     mkdirSync(micDir, { recursive: true });
     await run(FAKE_MIC, ['start', micDir]);
-    const app = await driver.open(profile, ['--test-endpoints', host.endpoints]);
+    const app = await driver.open(profile, ['--test-endpoints', fakes.endpoints]);
     await xdotool('windowsize', await mainWindowId(), '1120', '760');
     const model = profile.file('data', 'raz.adedidirazo.ziro', 'models', 'ggml-small-q5_1.bin');
     try {
@@ -163,7 +178,7 @@ const dictation = {
       await settledShot(app, 'voice-sidebar-no-model-light');
 
       // A download whose bytes do not match fails with the back end's text and installs nothing.
-      host.serveWrongBytes(true);
+      await host.serveWrongBytes(true);
       await click(app, '.ai-sidebar .ai-settings-btn');
       await statusBecomes(
         app,
@@ -174,7 +189,7 @@ const dictation = {
         !existsSync(model) && !existsSync(`${model}.part`),
         'no model file after the mismatch',
       );
-      host.serveWrongBytes(false);
+      await host.serveWrongBytes(false);
 
       await downloadWithShot(app, host, 'voice-download-light');
       assertEqual(statSync(model).size, host.size, 'the installed model size');
@@ -229,7 +244,7 @@ const dictation = {
     } finally {
       await app.close();
       await run(FAKE_MIC, ['stop', micDir]).catch(() => undefined);
-      await host.stop();
+      await fakes.stop();
     }
   },
 };

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -16,9 +14,9 @@
 #include "base/http_client.h"
 #include "platform/app_context.h"
 #include "platform/fake/fake_processor_features.h"
+#include "support/fake_model_host.h"
 #include "support/model_body.h"
 #include "support/temp_dir.h"
-#include "support/test_tls.h"
 #include "voice/model_download.h"
 #include "voice/speech_model_pin.h"
 #include "voice/speech_model_store.h"
@@ -37,90 +35,9 @@ const std::string kMismatch = "The downloaded speech model did not match the exp
 const std::string kUnexpectedHost =
     "download the speech model: the download redirected to an unexpected host";
 
-// Holds the body after `after` bytes until opened.
-struct Gate {
-  std::mutex mutex;
-  std::condition_variable cv;
-  std::uint64_t after = UINT64_MAX;
-  bool open = false;
-  std::atomic<bool> reached{false};
-
-  void wait_at(std::uint64_t offset) {
-    if (offset < after) return;
-    reached = true;
-    std::unique_lock lock(mutex);
-    cv.wait(lock, [this] { return open; });
-  }
-  void release() {
-    std::lock_guard lock(mutex);
-    open = true;
-    cv.notify_all();
-  }
-};
-
-// The model host and its delivery hosts on one loopback HTTPS server.
-class ModelHost {
- public:
-  ModelHost()
-      : tls_({"huggingface.co", "cdn-lfs.hf.co", "cdn2.hf.co", "cdn3.hf.co"}),
-        server_(tls_.server_cert().c_str(), tls_.server_key().c_str()) {
-    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-      ++requests;
-      if (auto it = redirects.find(req.path); it != redirects.end()) {
-        res.set_redirect(it->second, 302);
-        return;
-      }
-      if (req.path == "/m/resolve/rev/ggml-small-q5_1.bin" || req.path == "/final") {
-        if (status != 200) {
-          res.status = status;
-          res.set_content(std::string(100'000, 'e'), "text/plain");
-          return;
-        }
-        serve_body(res);
-        return;
-      }
-      res.status = 404;
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop before the loop runs would be lost.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http::set_test_overrides({tls_.ca_cert().string(),
-                              {"huggingface.co:443:127.0.0.1:" + std::to_string(port_),
-                               "cdn-lfs.hf.co:443:127.0.0.1:" + std::to_string(port_),
-                               "cdn2.hf.co:443:127.0.0.1:" + std::to_string(port_),
-                               "cdn3.hf.co:443:127.0.0.1:" + std::to_string(port_)}});
-  }
-  ~ModelHost() {
-    gate.release();
-    server_.stop();
-    thread_.join();
-    http::set_test_overrides({});
-  }
-
-  std::uint64_t body_size = kSmallSize;
-  std::size_t piece_size = 64 * 1024;
-  int status = 200;
-  std::map<std::string, std::string> redirects;
-  Gate gate;
-  std::atomic<int> requests{0};
-
- private:
-  void serve_body(httplib::Response& res) {
-    res.set_content_provider(
-        body_size, "application/octet-stream",
-        [this](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          gate.wait_at(offset);
-          std::string piece(std::min<std::size_t>(length, piece_size), '\0');
-          test::fill_model_body(offset, piece.data(), piece.size());
-          return sink.write(piece.data(), piece.size());
-        });
-  }
-
-  test::TestTls tls_;
-  httplib::SSLServer server_;
-  int port_ = 0;
-  std::thread thread_;
+// The model host with the small generated body.
+struct ModelHost : test::FakeModelHost {
+  ModelHost() { body_size = kSmallSize; }
 };
 
 class VoiceDownload : public ::testing::Test {

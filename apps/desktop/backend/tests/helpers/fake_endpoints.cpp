@@ -1,11 +1,13 @@
 // Test helper: the loopback peers a test build talks to instead of the real hosts (cloud
-// providers, the hosted account and gateway, Local AI's server and `lms`). Starts
+// providers, the hosted account and gateway, Local AI's server and `lms`, the speech-model
+// host with the tiny test model). Starts
 // them, writes OUT_DIR/endpoints.json (for "--test-endpoints FILE") with OUT_DIR/ca.pem, prints
 // one JSON line that describes them and runs until standard input closes or a signal comes.
 //   fake-endpoints OUT_DIR [--key PROVIDER=KEY]... [--answer-file FILE] [--lms PROGRAM]
 //                  [--local-port PORT]
 // Each cloud request's path and body is appended to OUT_DIR/cloud-requests.jsonl. The
-// description's "peekUrl" serves the account fakes' state (support/account_peek_routes.h).
+// description's "peekUrl" serves the account fakes' state (support/account_peek_routes.h) and
+// steers the model host (support/model_host_routes.h).
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
@@ -29,8 +31,11 @@
 #include "support/fake_auth_service.h"
 #include "support/fake_gateway.h"
 #include "support/fake_lms.h"
+#include "support/fake_model_host.h"
 #include "support/loopback_server.h"
+#include "support/model_host_routes.h"
 #include "support/temp_dir.h"
+#include "support/whisper_test_model.h"
 
 namespace {
 
@@ -142,6 +147,11 @@ int main(int argc, char** argv) {
   qm::test::FakeAuthService auth;
   qm::test::FakeGateway gateway(auth.account);
   routes.take();
+  qm::test::FakeModelHost model_host;
+  model_host.serve(qm::test::make_whisper_test_model().bytes);
+  // Paced, so that a download lasts a few progress intervals.
+  model_host.pace = std::chrono::milliseconds(25);
+  routes.take();
   qm::pro::set_pro_config_document_for_tests(std::nullopt);
 
   // LM Studio's own port (1234) makes Local AI manage the runtime through `lms`.
@@ -166,14 +176,21 @@ int main(int argc, char** argv) {
 
   qm::test::LoopbackServer<httplib::Server> peek;
   qm::test::add_account_peek_routes(peek.server, auth, gateway);
+  qm::test::add_model_host_routes(peek.server, model_host);
   peek.start();
 
-  routes.write(options->out, {{"proConfig", json::parse(qm::test::auth_pro_config(auth.port()))}});
+  routes.write(options->out, {{"proConfig", json::parse(qm::test::auth_pro_config(auth.port()))},
+                              {"speechModel",
+                               {{"url", model_host.url()},
+                                {"sha256", model_host.sha256()},
+                                {"cdnSuffix", qm::test::FakeModelHost::kDeliverySuffix},
+                                {"size", model_host.body_size}}}});
   std::cout << json{{"endpoints", (options->out / "endpoints.json").string()},
                     {"cloudPort", cloud.port()},
                     {"localBaseUrl", "http://127.0.0.1:" + std::to_string(local_port) + "/v1"},
                     {"localModel", kLocalModel},
-                    {"peekUrl", peek.url("")}}
+                    {"peekUrl", peek.url("")},
+                    {"speechModelSize", model_host.body_size}}
                    .dump()
             << std::endl;
 
