@@ -68,6 +68,15 @@ async function tabTo(app, name, limit = 20) {
 }
 
 // The task file that holds this title, from the active or completed folder.
+// The titles of the active task files, sorted.
+function titlesIn(folder) {
+  const dir = path.join(folder, 'Tasks', 'active');
+  return readdirSync(dir, { recursive: true })
+    .filter((name) => String(name).endsWith('.md'))
+    .map((name) => /^title: (.*)$/m.exec(readFileSync(path.join(dir, name), 'utf8'))?.[1])
+    .sort();
+}
+
 function fileOf(folder, title) {
   for (const sub of ['active', 'completed']) {
     const dir = path.join(folder, 'Tasks', sub);
@@ -348,7 +357,9 @@ const slowMoveWhileTyping = {
       assertEqual([still.what, still.row], ['input', 'First'], 'focus stays in the title editor');
       await keys(app, Key.ENTER);
       await waitFor(() => fileOf(folder, 'First aid kit'), 'the title saved exactly as typed');
-      assertEqual(fileOf(folder, 'First'), null, 'no half-typed title was saved');
+      // The renamed file is written before the old one goes.
+      await waitFor(() => fileOf(folder, 'First') === null, 'the file of the old title to go');
+      assertEqual(titlesIn(folder), ['First aid kit', 'Second'], 'no half-typed title was saved');
       await waitFocus(app, onRow('First aid kit'), 'focus on the edited row');
       await shot();
     } finally {

@@ -25,6 +25,8 @@ async function clickLabelled(app, scope, label) {
     );
     return found[0];
   }, `the "${label}" button`);
+  // The driver's own scrolling leaves a button at a scrolling panel's clipped edge.
+  await app.eval('arguments[0].scrollIntoView({ block: "center" })', button);
   await button.click();
 }
 
