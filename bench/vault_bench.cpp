@@ -16,11 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vault/content_hash.h"
 #include "vault/granted_roots.h"
 #include "vault/guarded_write.h"
+#include "vault/listing_cache.h"
 #include "vault/task_listing.h"
 
 namespace fs = std::filesystem;
@@ -70,12 +72,14 @@ void bench_read(const fs::path& scratch) {
   }
   qm::granted_roots().grant_chosen(root);
   auto ours = [&] {
+    qm::task_listing_cache().forget();  // every file read, as when a folder is opened
     auto root_path = qm::resolve_vault_root(root.string());
     if (!root_path) std::abort();
     auto list = qm::read_task_files(*root_path);
     if (!list) std::abort();
-    const std::string answer = qm::to_json(*list).dump();
-    if (list->files.size() != 10000 || answer.empty()) std::abort();
+    const std::size_t count = list->files.size();
+    const std::string answer = qm::to_json(std::move(*list)).dump();
+    if (count != 10000 || answer.empty()) std::abort();
   };
   const std::string find =
       "cd '" + root.string() + "' && find Tasks -name '*.md' -print0 | xargs -0 ";
@@ -89,6 +93,26 @@ void bench_read(const fs::path& scratch) {
   const double base_s = median_of(5, baseline);
   std::printf("vault-read: %.2fx (ours %.1f ms, find+cat+sha256sum %.1f ms; goal <= 1.5x)\n",
               ours_s / base_s, ours_s * 1000, base_s * 1000);
+
+  // Listing again after one save (the page's re-read after a change): only that file is read.
+  auto root_path = qm::resolve_vault_root(root.string());
+  if (!root_path) std::abort();
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(qm::ListingCache::kSettleMarginNs / 1'000'000 + 100));
+  if (!qm::read_task_files(*root_path)) std::abort();
+  int round = 0;
+  auto reread = [&] {
+    write_plain(root / "Tasks/completed/2015-01/task-0.md", task_text(round++));
+    auto list = qm::read_task_files(*root_path);
+    if (!list || list->files.size() != 10000) std::abort();
+    const std::string answer = qm::to_json(std::move(*list)).dump();
+    if (answer.empty()) std::abort();
+  };
+  const double reread_s = median_of(5, reread);
+  std::printf(
+      "vault-reread: listing after one file changed %.1f ms against a first listing %.1f ms, "
+      "ratio %.2fx (no goal)\n",
+      reread_s * 1000, ours_s * 1000, reread_s / ours_s);
   fs::remove_all(root);
 }
 

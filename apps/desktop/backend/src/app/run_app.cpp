@@ -99,7 +99,7 @@ int run_app(const platform::ShellFactory& make_shell, const std::vector<std::str
 
   platform::ShellHandlers handlers;
   handlers.on_command = [app](std::string_view name, const nlohmann::json& call_args,
-                              std::function<void(Result<nlohmann::json>)> reply) {
+                              std::function<void(Result<CommandValue>)> reply) {
     handle_call(*app, table, name, call_args, std::move(reply));
   };
   handlers.on_close_request = [app] { on_main_window_close_requested(*app); };

@@ -17,21 +17,21 @@ const std::vector<ArgSpec> kRootArg = {{"rootPath", ArgKind::Text}};
 }  // namespace
 
 void add_vault_read_commands(CommandTable& table) {
-  table.add(
-      {"vault_ensure", RunsOn::Task, kRootArg, [](AppContext&, const Args& args) -> Result<CommandValue> {
-         auto root = resolve_vault_root(args.text("rootPath"));
-         if (!root) return fail(root.error());
-         auto existed = ensure_vault_layout(*root);
-         if (!existed) return fail(existed.error());
-         return json(*existed);
-       }});
+  table.add({"vault_ensure", RunsOn::Task, kRootArg,
+             [](AppContext&, const Args& args) -> Result<CommandValue> {
+               auto root = resolve_vault_root(args.text("rootPath"));
+               if (!root) return fail(root.error());
+               auto existed = ensure_vault_layout(*root);
+               if (!existed) return fail(existed.error());
+               return json(*existed);
+             }});
   table.add({"vault_read_markdown_files", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
                auto list = read_task_files(*root);
                if (!list) return fail(list.error());
-               return to_json(*list);
+               return to_json(std::move(*list));
              }});
   table.add({"vault_list_conflict_copies", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {
@@ -39,7 +39,7 @@ void add_vault_read_commands(CommandTable& table) {
                if (!root) return fail(root.error());
                auto list = list_conflict_copies(*root);
                if (!list) return fail(list.error());
-               return to_json(*list);
+               return to_json(std::move(*list));
              }});
   table.add({"vault_read_matrices", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <memory>
 #include <string_view>
 
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
 #include "vault/content_hash.h"
+#include "vault/listing_cache.h"
 #include "vault/safe_file.h"
 #include "vault/store_texts.h"
 #include "vault/vault_path.h"
@@ -38,12 +40,46 @@ void add_error(TaskFileList& list, std::string_view path, std::string_view messa
   list.errors.push_back(file_error_line(path, message));
 }
 
-void read_one(int folder_fd, const char* name, const std::string& relative, TaskFileList& list) {
+// One walk: where its files go and, for the task files, what an earlier listing read.
+struct Walk {
+  TaskFileList& list;
+  ListingMode mode;
+  const ListedFiles* known = nullptr;  // null: read every file
+  ListedFiles* seen = nullptr;
+  std::int64_t settled_before_ns = 0;
+};
+
+std::int64_t now_ns() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// A file unchanged since an earlier listing is taken as read then.
+bool take_known(int folder_fd, const char* name, const std::string& relative, Walk& walk) {
+  if (walk.known == nullptr) return false;
+  const auto found = walk.known->find(relative);
+  if (found == walk.known->end()) return false;
+  struct stat info {};
+  if (::fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+    return false;
+  }
+  const ListedFile& known = found->second;
+  if (!(known.stamp == FileStamp::of(info))) return false;
+  walk.list.files.push_back({relative, *known.content, known.mtime_ms, known.content_hash});
+  walk.seen->emplace(relative, known);
+  return true;
+}
+
+void read_one(int folder_fd, const char* name, const std::string& relative, Walk& walk) {
+  if (take_known(folder_fd, name, relative, walk)) return;
+  TaskFileList& list = walk.list;
   UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return add_error(list, relative, errno_text(errno));
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0) return add_error(list, relative, errno_text(errno));
   if (!S_ISREG(info.st_mode)) return add_error(list, relative, "not a regular file");
+  const FileStamp opened = FileStamp::of(info);
   auto bytes = read_up_to(fd.get(), kTaskFileLimit);
   if (!bytes) return add_error(list, relative, bytes.error());
   if (bytes->size() > kTaskFileLimit) return add_error(list, relative, too_large_message());
@@ -55,10 +91,18 @@ void read_one(int folder_fd, const char* name, const std::string& relative, Task
   const std::uint64_t mtime_ms = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000 +
                                  static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
   std::string hash = content_hash(*bytes);
+  const FileStamp read = FileStamp::of(info);
+  // Kept only when nothing changed during the read and the last change has settled.
+  if (walk.seen != nullptr && read == opened && read.ctime_ns < walk.settled_before_ns) {
+    walk.seen->emplace(
+        relative, ListedFile{read, std::make_shared<const std::string>(*bytes), hash, mtime_ms});
+  }
   list.files.push_back({relative, std::move(*bytes), mtime_ms, std::move(hash)});
 }
 
-void walk(UniqueFd folder_fd, const std::string& relative, TaskFileList& list, ListingMode mode) {
+void walk(UniqueFd folder_fd, const std::string& relative, Walk& state) {
+  TaskFileList& list = state.list;
+  const ListingMode mode = state.mode;
   std::unique_ptr<DIR, CloseDir> dir(::fdopendir(folder_fd.get()));
   if (!dir) return add_error(list, relative, errno_text(errno));
   (void)folder_fd.release();
@@ -105,22 +149,43 @@ void walk(UniqueFd folder_fd, const std::string& relative, TaskFileList& list, L
         add_error(list, child, errno_text(errno));
         continue;
       }
-      walk(std::move(child_fd), child, list, mode);
+      walk(std::move(child_fd), child, state);
       continue;
     }
-    if (wanted_name(name, mode)) read_one(dir_fd, entry->d_name, child, list);
+    if (wanted_name(name, mode)) read_one(dir_fd, entry->d_name, child, state);
   }
+}
+
+void walk_folder(const fs::path& folder, const std::string& relative, Walk& state) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return add_error(state.list, relative, errno_text(errno));
+  walk(std::move(fd), relative, state);
 }
 
 Result<TaskFileList> list_files(const fs::path& root, ListingMode mode) {
   if (auto folder = require_vault_folder(root); !folder) return fail(folder.error());
   TaskFileList list;
+  Walk state{list, mode};
+  // Task files are listed on every outside change and after saves; only the files that
+  // changed since the last listing of this folder are read again.
+  std::shared_ptr<const ListedFiles> known;
+  ListedFiles seen;
+  if (mode == ListingMode::TaskFiles) {
+    known = task_listing_cache().known(root);
+    state.known = known.get();
+    state.seen = &seen;
+    state.settled_before_ns = now_ns() - task_listing_cache().settle_margin_ns();
+  }
   for (const char* top : {"Tasks", "Archive"}) {
     auto folder = vault_join(root, top);
     if (!folder) return fail(folder.error());
     struct stat info {};
     if (::stat(folder->c_str(), &info) != 0) continue;
-    collect_markdown_files(*folder, top, list, mode);
+    walk_folder(*folder, top, state);
+  }
+  if (mode == ListingMode::TaskFiles) {
+    known.reset();
+    task_listing_cache().remember(root, std::move(seen));
   }
   std::stable_sort(list.files.begin(), list.files.end(),
                    [](const TaskFile& a, const TaskFile& b) { return a.path < b.path; });
@@ -131,9 +196,8 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode) {
 
 void collect_markdown_files(const fs::path& folder, const std::string& relative, TaskFileList& list,
                             ListingMode mode) {
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return add_error(list, relative, errno_text(errno));
-  walk(std::move(fd), relative, list, mode);
+  Walk state{list, mode};
+  walk_folder(folder, relative, state);
 }
 
 Result<TaskFileList> read_task_files(const fs::path& root) {
@@ -144,15 +208,22 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
   return list_files(root, ListingMode::ConflictCopies);
 }
 
-nlohmann::json to_json(const TaskFileList& list) {
-  nlohmann::json files = nlohmann::json::array();
-  for (const auto& file : list.files) {
-    files.push_back({{"path", file.path},
-                     {"content", file.content},
-                     {"mtimeMs", file.mtime_ms},
-                     {"contentHash", file.content_hash}});
+nlohmann::ordered_json to_json(TaskFileList&& list) {
+  nlohmann::ordered_json files = nlohmann::ordered_json::array();
+  files.get_ref<nlohmann::ordered_json::array_t&>().reserve(list.files.size());
+  for (auto& file : list.files) {
+    nlohmann::ordered_json record = nlohmann::ordered_json::object();
+    record["path"] = std::move(file.path);
+    record["content"] = std::move(file.content);
+    record["mtimeMs"] = file.mtime_ms;
+    record["contentHash"] = std::move(file.content_hash);
+    files.push_back(std::move(record));
   }
-  return {{"files", std::move(files)}, {"errors", list.errors}};
+  list.files.clear();
+  nlohmann::ordered_json answer = nlohmann::ordered_json::object();
+  answer["files"] = std::move(files);
+  answer["errors"] = std::move(list.errors);
+  return answer;
 }
 
 }  // namespace qm

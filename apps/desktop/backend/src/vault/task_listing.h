@@ -37,6 +37,7 @@ Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
 void collect_markdown_files(const std::filesystem::path& folder, const std::string& relative,
                             TaskFileList& list, ListingMode mode);
 
-nlohmann::json to_json(const TaskFileList& list);
+// The answer record; the texts are moved out of the list.
+nlohmann::ordered_json to_json(TaskFileList&& list);
 
 }  // namespace qm

@@ -1,5 +1,7 @@
 #include "platform/linux/gui/page_bridge.h"
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "base/app_config.h"
@@ -14,6 +16,10 @@ namespace qm::platform::gui {
 namespace {
 
 using nlohmann::json;
+
+// An answer this long (a whole task folder) leaves megabytes of freed pages in the malloc
+// arenas of the threads that built it; glibc keeps them unless asked to give them back.
+constexpr std::size_t kLargeAnswerBytes = 1024 * 1024;
 
 template <class Json>
 std::string dump(const Json& value) {
@@ -33,11 +39,17 @@ class PendingReply {
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
 
-  void answer(const Result<nlohmann::ordered_json>& result) {
+  void answer(Result<nlohmann::ordered_json> result) {
     if (result) {
-      const std::string text = dump(*result);
-      GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
-      webkit_script_message_reply_return_value(reply_, value.get());
+      std::string text = dump(*result);
+      result = nlohmann::ordered_json();
+      const std::size_t size = text.size();
+      {
+        GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
+        std::string().swap(text);
+        webkit_script_message_reply_return_value(reply_, value.get());
+      }
+      if (size >= kLargeAnswerBytes) ::malloc_trim(0);
     } else {
       // The error text crosses as a C string: a NUL in it would end the text there.
       const std::string text = result.error().find('\0') == std::string::npos
@@ -110,15 +122,16 @@ void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
       return;
     }
     const json args = message.contains("args") ? message["args"] : json::object();
-    on_command_(message["cmd"].get<std::string>(), args,
-                [pending](Result<json> answer) { pending->answer(answer); });
+    on_command_(
+        message["cmd"].get<std::string>(), args,
+        [pending](Result<nlohmann::ordered_json> answer) { pending->answer(std::move(answer)); });
     return;
   }
   if (kind == "messageBox") {
     const json request = message.contains("request") ? message["request"] : json();
     show_message_box(window_, request, [pending](Result<std::string> answer) {
       if (answer) {
-        pending->answer(json(*answer));
+        pending->answer(nlohmann::ordered_json(*answer));
       } else {
         pending->answer(fail(answer.error()));
       }
