@@ -6,9 +6,6 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +15,7 @@
 #include "ai/pro/pro_config.h"
 #include "base/http_client.h"
 #include "support/device_signature.h"
+#include "support/loopback_server.h"
 
 namespace qm::test {
 
@@ -40,19 +38,6 @@ bool is_p256_spki(const std::string& pem) {
 void answer(httplib::Response& res, int status, const std::string& body) {
   res.status = status;
   res.set_content(body, "application/json");
-}
-
-// A loopback port that nothing listens on: connections are refused at once.
-int closed_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 std::string trimmed(const std::string& text) {
@@ -83,7 +68,7 @@ FakeAccountService::FakeAccountService()
   port_ = server_.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  closed_port_ = closed_port();
+  closed_port_ = unused_loopback_port();
   install_overrides(port_);
   pro::set_pro_config_document_for_tests(loopback_pro_config());
 }
