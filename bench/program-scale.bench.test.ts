@@ -4,11 +4,12 @@
 // against the same 300 open tasks alone. Start-up until the board is interactive, an Alt+arrow
 // move, a completion and a title edit until shown, a search keystroke until filtered, the DOM
 // size, and the PSS of the program and its web processes idle and after 30 moves.
-import { existsSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { afterAll, expect, it } from 'vitest';
 import { Driver, Profile, waitFor } from '../e2e/src/harness.js';
+import { pssOf } from './processMemory';
 import {
   SCALE_BASELINE,
   SCALE_FOLDER,
@@ -26,33 +27,6 @@ let driver: Driver | undefined;
 afterAll(() => driver?.stop());
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
-
-// PSS in kB of a process and all its descendants (the web processes).
-function pssOf(root: number): number {
-  const children = new Map<number, number[]>();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      children.set(ppid, [...(children.get(ppid) ?? []), Number(name)]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  let total = 0;
-  const walk = (pid: number) => {
-    try {
-      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-      total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // gone meanwhile
-    }
-    for (const child of children.get(pid) ?? []) walk(child);
-  };
-  walk(root);
-  return total;
-}
 
 interface Figures {
   start: number;
