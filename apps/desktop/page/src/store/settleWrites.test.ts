@@ -49,4 +49,36 @@ describe('settleWrites', () => {
     expect(settled).toBe(read);
     expect(noted).not.toHaveBeenCalled();
   });
+
+  // The patched list is always in path order, as a stable sort of it would put it.
+  it.each([
+    ['a path moved later', ['a.md', 'b.md', 'c.md', 'd.md'], { b: 'x.md' }],
+    ['a path moved earlier', ['a.md', 'b.md', 'c.md', 'd.md'], { d: '0.md' }],
+    ['several moved, one added', ['a.md', 'b.md', 'c.md'], { a: 'z.md', c: 'B.md', n: 'bb.md' }],
+    ['a list out of order', ['c.md', 'a.md', 'b.md'], { a: 'd.md' }],
+    ['two tasks at one path', ['a.md', 'b.md', 'c.md'], { c: 'a.md' }],
+    ['nothing moved', ['a.md', 'b.md'], { a: 'a.md' }],
+  ])('keeps path order when %s', async (_, paths, saves: Record<string, string>) => {
+    const before = paths.map((path) => task(path.slice(0, 1), path));
+    const settled = await settleWrites(
+      vi.fn(),
+      { tasks: before, errors: [] },
+      Object.entries(saves).map(([id, path]) => ({
+        task: task(id, `${id}.md`),
+        outcome: outcome(path),
+      })),
+    );
+    const patched = before.map((entry) =>
+      saves[entry.id] === undefined ? entry : { ...entry, path: saves[entry.id] },
+    );
+    for (const [id, path] of Object.entries(saves)) {
+      if (!before.some((entry) => entry.id === id)) patched.push(task(id, path));
+    }
+    const expected = [...patched].sort((a, b) =>
+      a.path! < b.path! ? -1 : a.path! > b.path! ? 1 : 0,
+    );
+    expect(settled.tasks.map((entry) => `${entry.id}:${entry.path}`)).toEqual(
+      expected.map((entry) => `${entry.id}:${entry.path}`),
+    );
+  });
 });

@@ -23,6 +23,8 @@ export async function settleWrites(
   tasks.forEach((task, at) => {
     if (!index.has(task.id)) index.set(task.id, at);
   });
+  // Where a saved task now sits with a path other than before (or was added).
+  const moved = new Set<number>();
   for (const { task, outcome } of saved) {
     const next: Task = {
       ...task,
@@ -35,11 +37,45 @@ export async function settleWrites(
     const at = index.get(task.id);
     if (at === undefined) {
       index.set(task.id, tasks.length);
+      moved.add(tasks.length);
       tasks.push(next);
-    } else tasks[at] = next;
+    } else {
+      if (tasks[at].path !== next.path) moved.add(at);
+      tasks[at] = next;
+    }
   }
-  const byPath = (a: Task, b: Task) => compareCodeUnits(a.path ?? '', b.path ?? '');
-  // Mostly the paths stayed and the list is in order already: then it is not sorted again.
-  if (tasks.some((task, at) => at > 0 && byPath(tasks[at - 1], task) > 0)) tasks.sort(byPath);
-  return { tasks, errors: prev.errors };
+  return { tasks: sortedByPath(tasks, moved), errors: prev.errors };
+}
+
+const pathOf = (task: Task) => task.path ?? '';
+
+// The list in path order. Mostly only the saved tasks changed their paths (a completion, a new
+// title) and the others are in order already: those few are put in their places by binary
+// search instead of sorting the whole folder again.
+function sortedByPath(tasks: Task[], moved: ReadonlySet<number>): Task[] {
+  const rest = moved.size === 0 ? tasks : tasks.filter((_, at) => !moved.has(at));
+  const inOrder = rest.every(
+    (task, at) => at === 0 || compareCodeUnits(pathOf(rest[at - 1]), pathOf(task)) < 0,
+  );
+  if (!inOrder) {
+    return [...tasks].sort((a, b) => compareCodeUnits(pathOf(a), pathOf(b)));
+  }
+  if (moved.size === 0) return tasks;
+  const placed = [...rest];
+  for (const at of moved) {
+    const path = pathOf(tasks[at]);
+    let low = 0;
+    let high = placed.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (compareCodeUnits(pathOf(placed[middle]), path) < 0) low = middle + 1;
+      else high = middle;
+    }
+    // Two tasks at one path: the full sort decides their order as it always did.
+    if (low < placed.length && pathOf(placed[low]) === path) {
+      return [...tasks].sort((a, b) => compareCodeUnits(pathOf(a), pathOf(b)));
+    }
+    placed.splice(low, 0, tasks[at]);
+  }
+  return placed;
 }
