@@ -2,9 +2,14 @@ import type { Task } from '@quillmark/core';
 import { copyTask } from './copyTask';
 import type { TaskChange } from './historyTypes';
 
-function indexById(tasks: readonly Task[]): Map<string, Task> {
+// The first task of each id; with `only`, of those ids alone (a save of a few tasks in a large
+// folder indexes only what it changed).
+function indexById(tasks: readonly Task[], only?: ReadonlySet<string>): Map<string, Task> {
   const byId = new Map<string, Task>();
-  for (const task of tasks) if (!byId.has(task.id)) byId.set(task.id, task);
+  for (const task of tasks) {
+    if (only && !only.has(task.id)) continue;
+    if (!byId.has(task.id)) byId.set(task.id, task);
+  }
   return byId;
 }
 
@@ -26,9 +31,10 @@ export function diffTaskLists(
   after: readonly Task[],
   ids?: readonly string[] | null,
 ): TaskChange[] {
-  const old = indexById(before);
-  const now = indexById(after);
-  const wanted = ids ? [...new Set(ids)] : [...new Set([...old.keys(), ...now.keys()])];
+  const only = ids ? new Set(ids) : undefined;
+  const old = indexById(before, only);
+  const now = indexById(after, only);
+  const wanted = only ? [...only] : [...new Set([...old.keys(), ...now.keys()])];
   const changes: TaskChange[] = [];
   for (const id of wanted) {
     const a = old.get(id) ?? null;

@@ -1,7 +1,7 @@
 import type { Task } from '@quillmark/core';
 import { describe, expect, it, vi } from 'vitest';
 import { settleWrites } from './settleWrites';
-import type { SaveOutcome } from './storeTypes';
+import type { SaveOutcome, TaskListRead } from './storeTypes';
 
 const task = (id: string, path: string) => ({ id, title: id, path }) as Task;
 const outcome = (path: string, fields: Partial<SaveOutcome> = {}): SaveOutcome => ({
@@ -80,5 +80,26 @@ describe('settleWrites', () => {
     expect(settled.tasks.map((entry) => `${entry.id}:${entry.path}`)).toEqual(
       expected.map((entry) => `${entry.id}:${entry.path}`),
     );
+  });
+
+  it('keeps path order over saves that build on each other', async () => {
+    let list: TaskListRead = {
+      tasks: ['a.md', 'c.md', 'e.md'].map((path) => task(path.slice(0, 1), path)),
+      errors: [],
+    };
+    for (const [id, path] of [
+      ['a', 'd.md'],
+      ['e', 'b.md'],
+      ['n', 'a.md'],
+      ['c', 'f.md'],
+    ]) {
+      list = await settleWrites(vi.fn(), list, [{ task: task(id, ''), outcome: outcome(path) }]);
+    }
+    expect(list.tasks.map((entry) => `${entry.id}:${entry.path}`)).toEqual([
+      'n:a.md',
+      'e:b.md',
+      'a:d.md',
+      'c:f.md',
+    ]);
   });
 });

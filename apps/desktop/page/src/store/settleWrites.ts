@@ -19,9 +19,11 @@ export async function settleWrites(
   );
   if (!prev || unusual) return reread();
   const tasks = [...prev.tasks];
+  // Where each saved id sits first in the list; only the saved ids are looked for.
+  const savedIds = new Set(saved.map(({ task }) => task.id));
   const index = new Map<string, number>();
   tasks.forEach((task, at) => {
-    if (!index.has(task.id)) index.set(task.id, at);
+    if (savedIds.has(task.id) && !index.has(task.id)) index.set(task.id, at);
   });
   // Where a saved task now sits with a path other than before (or was added).
   const moved = new Set<number>();
@@ -44,19 +46,24 @@ export async function settleWrites(
       tasks[at] = next;
     }
   }
-  return { tasks: sortedByPath(tasks, moved), errors: prev.errors };
+  const ordered = sortedByPath(tasks, moved, pathOrdered.has(prev.tasks));
+  pathOrdered.add(ordered);
+  return { tasks: ordered, errors: prev.errors };
 }
+
+// Lists this module put in path order, so the next save need not check them again.
+const pathOrdered = new WeakSet<readonly Task[]>();
 
 const pathOf = (task: Task) => task.path ?? '';
 
 // The list in path order. Mostly only the saved tasks changed their paths (a completion, a new
 // title) and the others are in order already: those few are put in their places by binary
 // search instead of sorting the whole folder again.
-function sortedByPath(tasks: Task[], moved: ReadonlySet<number>): Task[] {
+function sortedByPath(tasks: Task[], moved: ReadonlySet<number>, wasOrdered: boolean): Task[] {
   const rest = moved.size === 0 ? tasks : tasks.filter((_, at) => !moved.has(at));
-  const inOrder = rest.every(
-    (task, at) => at === 0 || compareCodeUnits(pathOf(rest[at - 1]), pathOf(task)) < 0,
-  );
+  const inOrder =
+    wasOrdered ||
+    rest.every((task, at) => at === 0 || compareCodeUnits(pathOf(rest[at - 1]), pathOf(task)) < 0);
   if (!inOrder) {
     return [...tasks].sort((a, b) => compareCodeUnits(pathOf(a), pathOf(b)));
   }
