@@ -100,19 +100,24 @@ void bench_read(const fs::path& scratch) {
   std::this_thread::sleep_for(
       std::chrono::milliseconds(qm::ListingCache::kSettleMarginNs / 1'000'000 + 100));
   if (!qm::read_task_files(*root_path)) std::abort();
-  int round = 0;
-  auto reread = [&] {
-    write_plain(root / "Tasks/completed/2015-01/task-0.md", task_text(round++));
+  // The walk and reads alone (the answer's JSON is the same either way).
+  auto listing = [&] {
     auto list = qm::read_task_files(*root_path);
     if (!list || list->files.size() != 10000) std::abort();
-    const std::string answer = qm::to_json(std::move(*list)).dump();
-    if (answer.empty()) std::abort();
   };
-  const double reread_s = median_of(5, reread);
+  const double first_s = median_of(5, [&] {
+    qm::task_listing_cache().forget();
+    listing();
+  });
+  int round = 0;
+  const double reread_s = median_of(5, [&] {
+    write_plain(root / "Tasks/completed/2015-01/task-0.md", task_text(round++));
+    listing();
+  });
   std::printf(
-      "vault-reread: listing after one file changed %.1f ms against a first listing %.1f ms, "
-      "ratio %.2fx (no goal)\n",
-      reread_s * 1000, ours_s * 1000, reread_s / ours_s);
+      "vault-reread: listing after one file changed %.1f ms against a first listing %.1f ms "
+      "(without the answer's JSON), ratio %.2fx (no goal)\n",
+      reread_s * 1000, first_s * 1000, reread_s / first_s);
   fs::remove_all(root);
 }
 
