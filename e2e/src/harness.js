@@ -38,6 +38,11 @@ export function assertEqual(actual, expected, what) {
 
 // The deadline only ends a wait that will never succeed; on a loaded two-core machine a
 // first save or start-up can take several seconds, so it is generous.
+// The task files of a folder, without the temporary files a save writes beside them.
+export function taskFileNames(dir) {
+  return readdirSync(dir).filter((name) => name.endsWith('.md'));
+}
+
 export async function waitFor(check, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
   let last;

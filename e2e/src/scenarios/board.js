@@ -1,9 +1,9 @@
 // The matrix board on the real program: rows from task files, keyboard and pointer moves
 // written back to the files, notes, and the list views.
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { assert, assertEqual, waitFor } from '../harness.js';
+import { assert, assertEqual, taskFileNames, waitFor } from '../harness.js';
 
 function taskFile({ id, title, quadrant, position, due = null, recurrence = '{}' }) {
   return `---
@@ -88,7 +88,7 @@ function seedFolder(profile) {
 // renamed by the store).
 function field(active, title, key) {
   const { id } = TASKS.find((task) => task.title === title);
-  for (const name of readdirSync(active)) {
+  for (const name of taskFileNames(active)) {
     const text = readFileSync(path.join(active, name), 'utf8');
     if (!text.includes(`id: ${id}`)) continue;
     const match = new RegExp(`^${key}: (.*)$`, 'm').exec(text);
@@ -168,7 +168,7 @@ const boardMoves = {
       await notes.sendKeys('Buy soil');
       await waitFor(() => {
         const { id } = TASKS.find((task) => task.title === 'Gamma plants');
-        return readdirSync(active).some((name) => {
+        return taskFileNames(active).some((name) => {
           const text = readFileSync(path.join(active, name), 'utf8');
           return text.includes(`id: ${id}`) && text.includes('Buy soil');
         });

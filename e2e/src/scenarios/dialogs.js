@@ -2,7 +2,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { assert, assertEqual, settledShot, waitFor, xdotool } from '../harness.js';
+import { assert, assertEqual, settledShot, taskFileNames, waitFor, xdotool } from '../harness.js';
 import { seedFolder } from './frame.js';
 
 const dialogName = (app) =>
@@ -53,8 +53,8 @@ const quickAdd = {
       await settledShot(app, 'dialogs-quick-add');
       await title.sendKeys(Key.ENTER);
       const active = path.join(folder, 'Tasks', 'active');
-      await waitFor(() => readdirSync(active).length === 2, 'the new task file');
-      const added = readdirSync(active).find((name) => name !== 'water-the-plants.md');
+      await waitFor(() => taskFileNames(active).length === 2, 'the new task file');
+      const added = taskFileNames(active).find((name) => name !== 'water-the-plants.md');
       const text = readFileSync(path.join(active, added), 'utf8');
       assert(text.includes('title: Call the plumber'), text);
       assert(text.includes('quadrant: 2'), text);

@@ -2,7 +2,7 @@
 import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { By, Key } from 'selenium-webdriver';
-import { assert, assertEqual, settledShot, text, waitFor } from '../harness.js';
+import { assert, assertEqual, settledShot, text, taskFileNames, waitFor } from '../harness.js';
 
 const SEEDED = `---
 schema_version: 1
@@ -122,7 +122,7 @@ const frameRenders = {
       );
       await app.driver.actions().sendKeys('Call the bank', Key.ENTER).perform();
       const written = await waitFor(() => {
-        const files = readdirSync(path.join(folder, 'Tasks', 'active'));
+        const files = taskFileNames(path.join(folder, 'Tasks', 'active'));
         const file = files.find((name) => name !== 'water-the-plants.md');
         return file && readFileSync(path.join(folder, 'Tasks', 'active', file), 'utf8');
       }, 'the new task file');

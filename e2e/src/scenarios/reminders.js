@@ -1,8 +1,8 @@
 // Reminders on the real program: a due reminder shows its toast and is marked in its file;
 // snoozing writes the snooze; a task finished this week brings up the week in review.
-import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { assert, assertEqual, settledShot, text, waitFor } from '../harness.js';
+import { assert, assertEqual, settledShot, text, taskFileNames, waitFor } from '../harness.js';
 
 function taskFile({ id, title, status, reminderAt, completedAt }) {
   const done = status === 'completed';
@@ -76,7 +76,7 @@ function seedFolder(profile) {
 
 // The task file of a title: saving may give it its canonical name.
 function fileText(folder, title) {
-  for (const name of readdirSync(folder)) {
+  for (const name of taskFileNames(folder)) {
     const content = readFileSync(path.join(folder, name), 'utf8');
     if (content.includes(`# ${title}`)) return content;
   }
