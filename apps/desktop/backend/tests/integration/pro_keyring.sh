@@ -15,13 +15,8 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_DATA_HOME=$work/data XDG_CO
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-echo "" | gnome-keyring-daemon --daemonize --unlock --components=secrets >"$work/keyring.env"
-keyring_pid=$(sed -n 's/^GNOME_KEYRING_PID=//p' "$work/keyring.env")
-for _ in $(seq 100); do
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true && break
-  sleep 0.1
-done
+. "$(dirname "$0")/keyring.sh"
+start_keyring
 
 QM_KEYRING_TEST=1 "$backend_tests" --gtest_filter='ProKeyring.*' >"$work/suite.log" 2>&1
 status=$?

@@ -40,13 +40,8 @@ echo "$out" >>"$answers"
 check "no Secret Service: clear save failure ($out)" \
   "$([[ $out == *'"error":"save Gemini provider key: no Secret Service answers on the session bus'* ]]; echo $?)"
 
-echo "" | gnome-keyring-daemon --daemonize --unlock --components=secrets >"$work/keyring.env"
-keyring_pid=$(sed -n 's/^GNOME_KEYRING_PID=//p' "$work/keyring.env")
-for _ in $(seq 100); do
-  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true && break
-  sleep 0.1
-done
+. "$(dirname "$0")/keyring.sh"
+start_keyring
 
 QM_KEYRING_TEST=1 "$backend_tests" --gtest_filter='SecretCredentialStore.*' >"$work/suite.log" 2>&1
 check "credential store suite" "$?"
