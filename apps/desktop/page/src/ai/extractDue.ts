@@ -80,8 +80,33 @@ interface DueReading {
   lower: string;
 }
 
+// The readings of one piece of work that reads the same texts more than once; null outside it.
+let kept: { at: number; readings: Map<string, DueReading | null> } | null = null;
+
+/** Runs `work`, reading each text at most once while it runs (texts read again take the first reading). */
+export function withReadingsKept<T>(work: () => T): T {
+  if (kept !== null) return work();
+  kept = { at: NaN, readings: new Map() };
+  try {
+    return work();
+  } finally {
+    kept = null;
+  }
+}
+
 // The due date of a text, with what was read on the way; null when it names no date.
 function readDue(text: unknown, now: Date): DueReading | null {
+  if (kept === null || typeof text !== 'string') return readAfresh(text, now);
+  const at = now.getTime();
+  if (at !== kept.at) kept = { at, readings: new Map() };
+  const known = kept.readings.get(text);
+  if (known !== undefined) return known;
+  const reading = readAfresh(text, now);
+  kept.readings.set(text, reading);
+  return reading;
+}
+
+function readAfresh(text: unknown, now: Date): DueReading | null {
   const source = typeof text === 'string' ? text : '';
   const today = todayKey(now);
   const words = wordIndex(source);

@@ -3,7 +3,7 @@ import { textOf } from '@quillmark/core';
 import type { AiDraftItem, AnswerItem, ClassificationMerge } from './aiDraft';
 import { carryDates } from './carryDates';
 import type { DateFields } from './dateFields';
-import { extractDue } from './extractDue';
+import { extractDue, withReadingsKept } from './extractDue';
 import { applyGuardrails } from './guardrails';
 import { cleanTaskLine } from './lineCleaning';
 import { tidyTitle } from './tidyTitle';
@@ -83,6 +83,14 @@ export function mergeClassifications(
   segments: readonly string[],
   items: unknown,
   options: MergeOptions = {},
+): ClassificationMerge {
+  return withReadingsKept(() => mergeWithReadings(segments, items, options));
+}
+
+function mergeWithReadings(
+  segments: readonly string[],
+  items: unknown,
+  options: MergeOptions,
 ): ClassificationMerge {
   const now = options.referenceDate ?? new Date();
   const rows = segments

@@ -12,7 +12,6 @@ export interface WordIndex {
 const NON_ASCII = /[^\x00-\x7f]/u;
 /** What lies between the words of a lower-cased ASCII text. */
 export const SEPARATORS = /[^a-z0-9_]+/u;
-export const DIGIT = /[0-9]/u;
 const CACHE_SIZE = 32;
 const cache = new Map<string, WordIndex | null>();
 
@@ -25,11 +24,25 @@ function remember(text: string, index: WordIndex | null): void {
 
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
 export function buildIndex(text: string): WordIndex | null {
-  if (!isAscii(text)) return null;
   const lower = text.toLowerCase();
-  const words = new Set(lower.split(SEPARATORS));
-  words.delete('');
-  return { words, lower, digits: DIGIT.test(lower) };
+  const words = new Set<string>();
+  let digits = false;
+  let start = -1;
+  for (let i = 0; i < text.length; i += 1) {
+    // The lower case of an ASCII text has the same character codes beyond the letters.
+    if (text.charCodeAt(i) > 0x7f) return null;
+    const c = lower.charCodeAt(i);
+    const digit = c >= 0x30 && c <= 0x39;
+    if (digit || (c >= 0x61 && c <= 0x7a) || c === 0x5f) {
+      if (digit) digits = true;
+      if (start < 0) start = i;
+    } else if (start >= 0) {
+      words.add(lower.slice(start, i));
+      start = -1;
+    }
+  }
+  if (start >= 0) words.add(lower.slice(start));
+  return { words, lower, digits };
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
