@@ -1,9 +1,9 @@
 // Lets a date said once apply to the tasks that follow it in the same sentence.
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
-import { wordRole } from './dateWords';
+import { wordFacts } from './dateWords';
 import { dueOf, extractDue } from './extractDue';
-import { buildIndex, joinedIndex } from './wordIndex';
+import { joinedIndex } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -35,8 +35,9 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = segment.trim().split(/\s+/u);
   const n = words.length;
-  const parts = words.map(buildIndex);
-  const roles = parts.map(wordRole);
+  const known = words.map(wordFacts);
+  const parts = known.map((word) => word.index);
+  const roles = known.map((word) => word.role);
   const named = roles.map((role) => role === 'date');
   const neutral = roles.map((role) => role === 'neutral');
   const endsNothing = roles.map((role) => role === 'neutral' || role === 'lead-in');

@@ -10,10 +10,11 @@ export interface ClockTime {
 
 type Period = 'am' | 'pm';
 
-const FIXED: readonly [RegExp, string][] = [
-  [new RegExp(`${WORD_START}before midnight${WORD_END}`, 'iu'), '23:59'],
-  [new RegExp(`${WORD_START}noon${WORD_END}`, 'iu'), '12:00'],
-  [new RegExp(`${WORD_START}midnight${WORD_END}`, 'iu'), '00:00'],
+// Each with the word it needs.
+const FIXED: readonly [RegExp, string, string][] = [
+  [new RegExp(`${WORD_START}before midnight${WORD_END}`, 'iu'), '23:59', 'midnight'],
+  [new RegExp(`${WORD_START}noon${WORD_END}`, 'iu'), '12:00', 'noon'],
+  [new RegExp(`${WORD_START}midnight${WORD_END}`, 'iu'), '00:00', 'midnight'],
 ];
 
 const LEAD = '(?:at|by|before|around|after|from|until|due\\s+by|due)';
@@ -26,6 +27,7 @@ const BARE_HOUR = new RegExp(
   `${WORD_START}(?:at|around|by|before)\\s+(1[0-2]|0?[1-9])${WORD_END}`,
   'iu',
 );
+const BARE_LEADS = ['at', 'around', 'by', 'before'];
 const DAY_PART = new RegExp(
   `${WORD_START}(?:after\\s+work|afternoon|evening|night|morning)${WORD_END}`,
   'giu',
@@ -58,12 +60,20 @@ function nearestDayPart(text: string, start: number, end: number): Period | null
 export function clockTime(text: string): ClockTime | null {
   const words = wordIndex(text);
   if (words !== null && !words.digits && !mayHoldAny(words, ['noon', 'midnight'])) return null;
-  for (const [pattern, time] of FIXED) {
-    const match = pattern.exec(text);
+  for (const [pattern, time, needs] of FIXED) {
+    const match = words === null || words.words.has(needs) ? pattern.exec(text) : null;
     if (match) return { time, index: match.index };
   }
+  if (words !== null && !words.digits) return null;
+  const lower = words?.lower;
 
-  const meridiem = MERIDIEM.exec(text);
+  const saysPeriod =
+    lower === undefined ||
+    lower.includes('am') ||
+    lower.includes('pm') ||
+    lower.includes('a.m.') ||
+    lower.includes('p.m.');
+  const meridiem = saysPeriod ? MERIDIEM.exec(text) : null;
   if (meridiem) {
     const hour = Number(meridiem[2]);
     const minute = meridiem[3] === undefined ? 0 : Number(meridiem[3]);
@@ -71,7 +81,8 @@ export function clockTime(text: string): ClockTime | null {
     return { time: hourMinute(withPeriod(hour, period), minute), index: meridiem.index };
   }
 
-  const digital = DIGITAL.exec(text);
+  const saysDigital = lower === undefined || lower.includes(':') || lower.includes('.');
+  const digital = saysDigital ? DIGITAL.exec(text) : null;
   if (digital && Number(digital[1]) <= 23) {
     const written = digital[1];
     const hour = Number(written);
@@ -86,7 +97,7 @@ export function clockTime(text: string): ClockTime | null {
     return { time: hourMinute(hour, minute), index: start };
   }
 
-  const bare = BARE_HOUR.exec(text);
+  const bare = mayHoldAny(words, BARE_LEADS) ? BARE_HOUR.exec(text) : null;
   if (bare) {
     const hour = Number(bare[1]);
     const period =

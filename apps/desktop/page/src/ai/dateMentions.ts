@@ -135,6 +135,13 @@ const holdsCorrection = phraseTest([
 ]);
 const FIVE_MINUTES = 5 * 60 * 1000;
 
+const MONTH_STARTS = new Set(MONTH_KEYS);
+// Whether a word of the text starts with a month's first three letters ("dec", "dec2026").
+function startsMonth(words: WordIndex): boolean {
+  for (const word of words.words) if (MONTH_STARTS.has(word.slice(0, 3))) return true;
+  return false;
+}
+
 const numberOf = (word: string): number => NUMBER_WORDS[word] ?? Number(word);
 const monthOf = (name: string): number => MONTH_KEYS.indexOf(name.slice(0, 3)) + 1;
 
@@ -195,11 +202,13 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   const digits = words?.digits ?? true;
   const rows = (pattern: RegExp, runs: boolean) => (runs ? allMatches(pattern, folded) : []);
 
-  for (const match of rows(ISO_DATE, digits)) add(match[0], match.index);
+  for (const match of rows(ISO_DATE, digits && (words === null || words.lower.includes('-')))) {
+    add(match[0], match.index);
+  }
   for (const match of rows(MONTH_DAY, digits && mayHoldAny(words, MONTH_WORDS))) {
     add(monthDayDate(monthOf(match[1]), Number(match[2]), match[3], today), match.index);
   }
-  for (const match of rows(DAY_MONTH, digits)) {
+  for (const match of rows(DAY_MONTH, digits && (words === null || startsMonth(words)))) {
     add(monthDayDate(monthOf(match[2]), Number(match[1]), match[3], today), match.index);
   }
   for (const match of rows(THE_DAY, digits && mayHoldAll(words, ['the']))) {

@@ -1,6 +1,6 @@
 // The cheap check that a text may name a date or a time at all.
 import { WEEKDAYS } from './dateMentions';
-import type { WordIndex } from './wordIndex';
+import { buildIndex, type WordIndex } from './wordIndex';
 
 export const FULL_MONTHS = [
   'january',
@@ -108,4 +108,25 @@ export function wordRole(word: WordIndex | null): 'date' | 'lead-in' | 'grammar'
     role = 'lead-in';
   }
   return role;
+}
+
+export interface WordFacts {
+  index: WordIndex | null;
+  role: ReturnType<typeof wordRole>;
+}
+
+// The facts of words met before: captures use few distinct words, most of them many times.
+const facts = new Map<string, WordFacts>();
+const FACTS_KEPT = 4096;
+
+/** The index and role of one word (a text without spaces). */
+export function wordFacts(word: string): WordFacts {
+  let known = facts.get(word);
+  if (known === undefined) {
+    const index = buildIndex(word);
+    known = { index, role: wordRole(index) };
+    if (facts.size >= FACTS_KEPT) facts.clear();
+    facts.set(word, known);
+  }
+  return known;
 }

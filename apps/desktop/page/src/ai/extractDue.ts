@@ -41,12 +41,14 @@ const DAY_WORD_TIMES: readonly [(text: string) => boolean, string][] = [
 
 // The 1st of the month a text names ("in January", "next month"); empty when it names none.
 function monthMention(folded: string, today: string): string {
-  const text = folded.replace(PAST_MONTH, '$1$2');
+  const words = wordIndex(folded);
+  const saysPast = mayHoldAny(words, ['since', 'last']) && mayHoldAny(words, FULL_MONTHS);
+  const text = saysPast ? folded.replace(PAST_MONTH, '$1$2') : folded;
   const now = partsOf(today);
   if (holdsNextMonth(text)) {
     return now.month === 12 ? dateKey(now.year + 1, 1, 1) : dateKey(now.year, now.month + 1, 1);
   }
-  const match = mayHoldAny(wordIndex(folded), FULL_MONTHS) ? MONTH_NAME.exec(text) : null;
+  const match = mayHoldAny(words, FULL_MONTHS) ? MONTH_NAME.exec(text) : null;
   if (!match) return '';
   const month = FULL_MONTHS.indexOf(match[0]) + 1;
   return dateKey(month >= now.month ? now.year : now.year + 1, month, 1);

@@ -1,4 +1,5 @@
 // The everyday cases where a model's quadrant is corrected, as named tests of a lower-cased text.
+import { mayHoldAll, wordIndex } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 type TextTest = (text: string) => boolean;
@@ -57,6 +58,18 @@ const cleanupOptional = phraseTest([
   'whenever',
   'annoying',
 ]);
+// The words a habit needs before its pattern is tried (the index only shortens the search).
+const habitStart = phraseTest(['stop', 'avoid', 'quit', 'later']);
+const habitWhat = phraseTest([
+  'scrolling',
+  'checking',
+  'watching',
+  'reels',
+  'youtube',
+  'instagram',
+  'social media',
+  'clips',
+]);
 const DISTRACTION_HABIT =
   /(?<![\p{L}\p{N}_])(?:stop|avoid|quit|later)(?![\p{L}\p{N}_]).*?(?<![\p{L}\p{N}_])(?:scrolling|checking|watching|reels|youtube|instagram|social media|clips)(?![\p{L}\p{N}_])/u;
 const wastedTime = phraseTest(['wasting time', 'not helping anything']);
@@ -82,6 +95,8 @@ const planningSubject = phraseTest([
   'roadmap',
 ]);
 const planningDeadline = phraseTest([...NEAR_TERM, 'client meeting', 'before the meeting']);
+const saysBeforeStarts = (text: string): boolean =>
+  mayHoldAll(wordIndex(text), ['before', 'starts']) && BEFORE_STARTS.test(text);
 const BEFORE_STARTS =
   /(?<![\p{L}\p{N}_])before(?![\p{L}\p{N}_]).*(?<![\p{L}\p{N}_])starts(?![\p{L}\p{N}_])/u;
 
@@ -160,12 +175,13 @@ const urgentObligation: TextTest = (text) =>
 export const guardrailRules: Readonly<Record<string, TextTest>> = {
   nonUrgentCheckup: (text) => checkupSubject(text) && checkupAction(text) && !checkupUrgency(text),
   lowValueCleanup: (text) => cleanupAction(text) && cleanupObject(text) && cleanupOptional(text),
-  distraction: (text) => DISTRACTION_HABIT.test(text) || wastedTime(text),
+  distraction: (text) =>
+    (habitStart(text) && habitWhat(text) && DISTRACTION_HABIT.test(text)) || wastedTime(text),
   strategicPlanning: (text) =>
     planningAction(text) &&
     planningSubject(text) &&
     !planningDeadline(text) &&
-    !BEFORE_STARTS.test(text),
+    !saysBeforeStarts(text),
   urgentObligation,
   routineCoordination: (text) =>
     coordinationAction(text) && coordinationSubject(text) && !urgentObligation(text),

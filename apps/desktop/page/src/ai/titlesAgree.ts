@@ -45,9 +45,29 @@ const STOP_WORDS = new Set([
 // The runs of letters, digits and "-"; everything else (an apostrophe too) parts words.
 const WORD = /[\p{L}\p{N}-]+/gu;
 
+const kept = (word: string): boolean => word.length >= 3 && !STOP_WORDS.has(word);
+
+// The same words by one pass over the characters, for a plain ASCII text.
+function asciiWordsOf(lower: string): string[] | null {
+  const words: string[] = [];
+  let start = -1;
+  for (let i = 0; i <= lower.length; i += 1) {
+    const c = i < lower.length ? lower.charCodeAt(i) : 0x20;
+    if (c > 0x7f) return null;
+    if ((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39) || c === 0x2d) {
+      if (start < 0) start = i;
+    } else if (start >= 0) {
+      const word = lower.slice(start, i);
+      if (kept(word)) words.push(word);
+      start = -1;
+    }
+  }
+  return words;
+}
+
 function wordsOf(text: string): string[] {
-  const words = (typeof text === 'string' ? text : '').toLowerCase().match(WORD) ?? [];
-  return words.filter((word) => word.length >= 3 && !STOP_WORDS.has(word));
+  const lower = (typeof text === 'string' ? text : '').toLowerCase();
+  return asciiWordsOf(lower) ?? (lower.match(WORD) ?? []).filter(kept);
 }
 
 /** Two titles agree when they share two words, or half the words of the shorter one. */
