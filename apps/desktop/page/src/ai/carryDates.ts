@@ -3,7 +3,7 @@ import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
 import { wordFacts } from './dateWords';
 import { dueOf, extractDue } from './extractDue';
-import { joinedIndex } from './wordIndex';
+import { joinedIndex, splitOnSpaces } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -33,7 +33,7 @@ const hasOwnTimeWord = phraseTest([
 export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const due = dueOf(segment, now);
   if (!due) return false;
-  const words = segment.trim().split(/\s+/u);
+  const words = splitOnSpaces(segment.trim());
   const n = words.length;
   const known = words.map(wordFacts);
   const parts = known.map((word) => word.index);

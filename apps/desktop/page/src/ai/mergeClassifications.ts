@@ -124,19 +124,21 @@ function mergeWithReadings(
     const guarded =
       options.guardrails === false ? item : applyGuardrails(item, row.title, dates[index], now);
     const sourceText = textOf(item.sourceText ?? item.source_text).trim();
-    return {
+    // Fields set one by one in the order of the draft's keys (a spread in the middle is slow).
+    const draft: AiDraftItem = {
       title: textOf(item.title),
       quadrant: quadrantOf(guarded.quadrant),
       unsorted: false,
       confidence: confidenceOf(guarded.confidence),
       reason: textOf(guarded.reason),
-      ...(sourceText !== '' ? { sourceText } : {}),
-      ...dates[index],
-      sourceId: k,
-      originalText: row.title,
-      provider: textOf(item.provider) || options.provider || '',
-      model: textOf(item.model) || options.model || '',
-    };
+    } as AiDraftItem;
+    if (sourceText !== '') draft.sourceText = sourceText;
+    Object.assign(draft, dates[index]);
+    draft.sourceId = k;
+    draft.originalText = row.title;
+    draft.provider = textOf(item.provider) || options.provider || '';
+    draft.model = textOf(item.model) || options.model || '';
+    return draft;
   });
   return {
     items: drafts,

@@ -155,6 +155,9 @@ function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): 
   return out;
 }
 
+// The lines of a text; most texts have one.
+const lines = (text: string): string[] => (text.includes('\n') ? text.split('\n') : [text]);
+
 function lineSegments(line: string): string[] {
   const text = withoutLeadIn(line);
   if (text === '') return [];
@@ -164,7 +167,7 @@ function lineSegments(line: string): string[] {
     broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
   }
   const segments: string[] = [];
-  for (const piece of broken.split('\n')) {
+  for (const piece of lines(broken)) {
     const trimmed = piece.trim();
     if (trimmed === '') continue;
     const { context, body } = contextOf(trimmed);
@@ -180,7 +183,7 @@ function lineSegments(line: string): string[] {
     if (holds.and) {
       actions = breakUnless(actions, AND_VERB, (before) => BARE_VERB.test(before.trim()));
     }
-    for (const part of actions.split('\n')) {
+    for (const part of lines(actions)) {
       const cleaned = cleanTaskLine(part);
       if (cleaned !== '') segments.push(context === '' ? cleaned : `${context}, ${cleaned}`);
     }

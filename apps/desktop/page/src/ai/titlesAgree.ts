@@ -47,8 +47,9 @@ const WORD = /[\p{L}\p{N}-]+/gu;
 
 const kept = (word: string): boolean => word.length >= 3 && !STOP_WORDS.has(word);
 
-// The same words by one pass over the characters, for a plain ASCII text.
-function asciiWordsOf(lower: string): string[] | null {
+// The same words by one pass over the characters, for a plain ASCII text; the first `enough`
+// of them when that many come before any character beyond ASCII.
+function asciiWordsOf(lower: string, enough = Infinity): string[] | null {
   const words: string[] = [];
   let start = -1;
   for (let i = 0; i <= lower.length; i += 1) {
@@ -58,11 +59,17 @@ function asciiWordsOf(lower: string): string[] | null {
       if (start < 0) start = i;
     } else if (start >= 0) {
       const word = lower.slice(start, i);
-      if (kept(word)) words.push(word);
+      if (kept(word) && words.push(word) >= enough) return words;
       start = -1;
     }
   }
   return words;
+}
+
+// Whether a text has a word, stopping at the first one on plain text.
+function hasWord(text: string): boolean {
+  const lower = (typeof text === 'string' ? text : '').toLowerCase();
+  return (asciiWordsOf(lower, 1) ?? (lower.match(WORD) ?? []).filter(kept)).length > 0;
 }
 
 function wordsOf(text: string): string[] {
@@ -72,9 +79,9 @@ function wordsOf(text: string): string[] {
 
 /** Two titles agree when they share two words, or half the words of the shorter one. */
 export function titlesAgree(a: string, b: string): boolean {
-  const wordsA = wordsOf(a);
   // A title agrees with itself once it has a word.
-  if (a === b) return wordsA.length > 0;
+  if (a === b) return hasWord(a);
+  const wordsA = wordsOf(a);
   const wordsB = wordsOf(b);
   if (wordsA.length === 0 || wordsB.length === 0) return false;
   const inB = new Set(wordsB);

@@ -83,3 +83,38 @@ export function mayHoldAny(index: WordIndex | null, words: readonly string[]): b
 export function mayHoldAll(index: WordIndex | null, words: readonly string[]): boolean {
   return index === null || words.every((word) => index.words.has(word));
 }
+
+// The white space of regular expressions (\s): ASCII spaces, line ends and the Unicode spaces.
+function isSpace(c: number): boolean {
+  if (c <= 0x20) return c === 0x20 || (c >= 0x09 && c <= 0x0d);
+  if (c < 0xa0) return false;
+  return (
+    c === 0xa0 ||
+    c === 0x1680 ||
+    (c >= 0x2000 && c <= 0x200a) ||
+    c === 0x2028 ||
+    c === 0x2029 ||
+    c === 0x202f ||
+    c === 0x205f ||
+    c === 0x3000 ||
+    c === 0xfeff
+  );
+}
+
+/** The same as `text.split(/\s+/u)` for a text without white space at either end. */
+export function splitOnSpaces(text: string): string[] {
+  const parts: string[] = [];
+  let start = 0;
+  let i = 0;
+  while (i < text.length) {
+    if (!isSpace(text.charCodeAt(i))) {
+      i += 1;
+      continue;
+    }
+    parts.push(text.slice(start, i));
+    while (i < text.length && isSpace(text.charCodeAt(i))) i += 1;
+    start = i;
+  }
+  parts.push(text.slice(start));
+  return parts;
+}
