@@ -18,6 +18,7 @@ export type { KeyLine } from './yaml';
 export { frontmatterBlocks, mergeFrontmatter } from './frontmatter';
 export {
   TASK_FORMAT_VERSION,
+  fileFrontmatterOf,
   parseTaskFile,
   serializeTaskFile,
   taskFileValues,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { normalizeTask } from '@quillmark/core';
-import { parseTaskFile, serializeTaskFile, VaultMessageError } from './index';
+import { fileFrontmatterOf, parseTaskFile, serializeTaskFile, VaultMessageError } from './index';
 
 const NOW = '2024-06-01T12:00:00.000Z';
 const clock = () => new Date(NOW);
@@ -288,5 +288,21 @@ describe('keeping what this version does not know', () => {
       task.frontmatter,
     );
     expect(saved).toContain('ai:\n  score: 0.5\n  classified: false\n  confidence: 1\n');
+  });
+
+  it.each([
+    ['unknown ai keys', 'id: a\nschema_version: 1\nai:\n  score: 0.5\n  classified: true'],
+    ['unknown keys and comments', 'id: a\ntitle: T\nproject: home # mine\nextra:\n   deep:  1'],
+    [
+      'a nested recurrence',
+      'id: a\ndue: 2024-05-01\nrecurrence:\n  frequency: weekly\n  interval: 2',
+    ],
+  ])('writes a task kept without its parsed front matter as with it: %s', (_, front) => {
+    const task = read(file(front));
+    const changed = { ...task, quadrant: 4 as const, ai: { ...task.ai, classified: false } };
+    expect(serializeTaskFile({ ...changed, frontmatter: {} })).toBe(
+      serializeTaskFile(changed, task.frontmatter),
+    );
+    expect(fileFrontmatterOf({ ...task, frontmatter: {} })).toEqual(task.frontmatter);
   });
 });

@@ -290,8 +290,18 @@ export function taskFileValues(
   };
 }
 
+/**
+ * The parsed front matter of the file a task was read from: the mapping given, or, when that is
+ * empty, the task's front-matter text read again (a task may be kept without its mapping).
+ */
+export function fileFrontmatterOf(task: Partial<Task>, given: YamlMapping = {}): YamlMapping {
+  const text = task.frontmatterText ?? '';
+  return text === '' || Object.keys(given).length > 0 ? given : parseYamlSubset(text);
+}
+
 /** The file text of a task. Throws a VaultMessageError (tooDeep) only for over-deep nesting. */
-export function serializeTaskFile(task: Partial<Task>, fileFrontmatter: YamlMapping = {}): string {
+export function serializeTaskFile(task: Partial<Task>, given: YamlMapping = {}): string {
+  const fileFrontmatter = fileFrontmatterOf(task, given);
   const values = taskFileValues(task, fileFrontmatter);
   const frontmatter = mergeFrontmatter(task.frontmatterText ?? '', values, fileFrontmatter);
   const title = values.title as string;

@@ -13,6 +13,10 @@ export interface ReadTaskFile {
   failure?: unknown;
 }
 
+// A task read from a file keeps its front matter as text only (the writer reads the text again
+// when it saves the task): the parsed mapping of every file would stay in memory for nothing.
+const KEPT_AS_TEXT: Task['frontmatter'] = Object.freeze({});
+
 // The tasks of the files read, in their order; a file that fails adds "{path}: {message}".
 // With a cache, files unchanged since the last read give their tasks of then.
 export function parseTaskFiles(
@@ -36,6 +40,7 @@ export function parseTaskFiles(
       const task = parseTaskFile(file.content, file.path);
       task.mtimeMs = typeof file.mtimeMs === 'number' ? file.mtimeMs : 0;
       task.contentHash = String(file.contentHash ?? '');
+      if (task.frontmatterText !== '') task.frontmatter = KEPT_AS_TEXT;
       cache?.keep(file, task);
       parsed.push(task);
     } catch (error) {
