@@ -1,6 +1,7 @@
 // The clock time said in a task text ("at 3", "5pm", "14:30", "noon").
 import { hourMinute } from './calendar';
-import { mayHoldAny, wordIndex } from './wordIndex';
+import { wordIndex } from './wordIndex';
+import { mayHoldListed, wordList } from './wordLists';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 export interface ClockTime {
@@ -27,7 +28,8 @@ const BARE_HOUR = new RegExp(
   `${WORD_START}(?:at|around|by|before)\\s+(1[0-2]|0?[1-9])${WORD_END}`,
   'iu',
 );
-const BARE_LEADS = ['at', 'around', 'by', 'before'];
+const BARE_LEADS = wordList(['at', 'around', 'by', 'before']);
+const NOON_WORDS = wordList(['noon', 'midnight']);
 const DAY_PART = new RegExp(
   `${WORD_START}(?:after\\s+work|afternoon|evening|night|morning)${WORD_END}`,
   'giu',
@@ -59,7 +61,7 @@ function nearestDayPart(text: string, start: number, end: number): Period | null
 /** The first clock time of a (lower-cased) text and where it was said; null when none. */
 export function clockTime(text: string): ClockTime | null {
   const words = wordIndex(text);
-  if (words !== null && !words.digits && !mayHoldAny(words, ['noon', 'midnight'])) return null;
+  if (words !== null && !words.digits && !mayHoldListed(words, NOON_WORDS)) return null;
   for (const [pattern, time, needs] of FIXED) {
     const match = words === null || words.words.has(needs) ? pattern.exec(text) : null;
     if (match) return { time, index: match.index };
@@ -97,7 +99,7 @@ export function clockTime(text: string): ClockTime | null {
     return { time: hourMinute(hour, minute), index: start };
   }
 
-  const bare = mayHoldAny(words, BARE_LEADS) ? BARE_HOUR.exec(text) : null;
+  const bare = mayHoldListed(words, BARE_LEADS) ? BARE_HOUR.exec(text) : null;
   if (bare) {
     const hour = Number(bare[1]);
     const period =

@@ -1,6 +1,7 @@
 // The dates a task text mentions, and the choice of one of them.
 import { addDays, clockText, dateKey, lastDayOfMonth, partsOf, weekdayOf } from './calendar';
-import { mayHoldAll, mayHoldAny, wordIndex, type WordIndex } from './wordIndex';
+import { mayHoldAll, wordIndex, type WordIndex } from './wordIndex';
+import { mayHoldListed, wordList } from './wordLists';
 import { allMatches, phraseTest, WORD_END, WORD_START } from './wordPatterns';
 
 export interface DateMention {
@@ -14,11 +15,11 @@ export interface DateMention {
 export const MONTH_PATTERN =
   'jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?';
 // Every word the month pattern matches.
-const MONTH_WORDS = [
+const MONTH_WORDS = wordList([
   ...['jan', 'january', 'feb', 'february', 'mar', 'march', 'apr', 'april', 'may', 'jun', 'june'],
   ...['jul', 'july', 'aug', 'august', 'sep', 'sept', 'september', 'oct', 'october', 'nov'],
   ...['november', 'dec', 'december'],
-];
+]);
 const MONTH_KEYS = [
   'jan',
   'feb',
@@ -42,6 +43,8 @@ export const WEEKDAYS = [
   'friday',
   'saturday',
 ];
+
+const WEEKDAY_WORDS = wordList(WEEKDAYS);
 
 const ORDINAL = '(?:st|nd|rd|th)';
 const YEAR = '(?:,?\\s*(20\\d\\d))';
@@ -86,7 +89,7 @@ const TODAY_PATTERNS = TODAY_WORDS.map(
   ([phrase, time]) =>
     [new RegExp(`${WORD_START}${phrase}${WORD_END}`, 'gu'), time, phrase.split(' ')] as const,
 );
-const TOMORROW_WORDS = ['tomorrow', 'tomorow', 'tommorow', 'tommorrow'];
+const TOMORROW_WORDS = wordList(['tomorrow', 'tomorow', 'tommorow', 'tommorrow']);
 const WEEKEND = new RegExp(`${WORD_START}(?:(next|this|last)\\s+)?weekend`, 'gu');
 const OCCASION_TAIL = /^(?:\s+(?:morning|afternoon|evening|night))?['’]s/u;
 
@@ -109,9 +112,9 @@ const IN_MINUTES = new RegExp(
   `${WORD_START}(?:in|within)\\s+(?:the\\s+next\\s+)?(?:a\\s+)?${NUMBER}\\s+(?:of\\s+)?(minutes?|mins?|hours?|hrs?)${WORD_END}`,
   'u',
 );
-const IN_WORDS = ['in', 'within'];
-const MINUTE_UNITS = ['minute', 'minutes', 'min', 'mins', 'hour', 'hours', 'hr', 'hrs'];
-const DAY_UNITS = ['day', 'days', 'week', 'weeks'];
+const IN_WORDS = wordList(['in', 'within']);
+const MINUTE_UNITS = wordList(['minute', 'minutes', 'min', 'mins', 'hour', 'hours', 'hr', 'hrs']);
+const DAY_UNITS = wordList(['day', 'days', 'week', 'weeks']);
 const holdsSoon = phraseTest([
   'shortly',
   'right away',
@@ -165,10 +168,10 @@ function relativeMention(
   today: string,
 ): DateMention | null {
   const index = folded.length;
-  const saysIn = mayHoldAny(words, IN_WORDS);
+  const saysIn = mayHoldListed(words, IN_WORDS);
   let minutes: number | null = null;
   if (saysIn && mayHoldAll(words, ['half', 'an', 'hour']) && HALF_HOUR.test(folded)) minutes = 30;
-  else if (saysIn && mayHoldAny(words, MINUTE_UNITS)) {
+  else if (saysIn && mayHoldListed(words, MINUTE_UNITS)) {
     const match = IN_MINUTES.exec(folded);
     if (match) minutes = numberOf(match[1]) * (match[2].startsWith('h') ? 60 : 1);
   }
@@ -182,7 +185,7 @@ function relativeMention(
   }
   let days: number | null = null;
   if (holdsSoon(folded)) days = 0;
-  else if (saysIn && mayHoldAny(words, DAY_UNITS)) {
+  else if (saysIn && mayHoldListed(words, DAY_UNITS)) {
     const match = IN_DAYS.exec(folded);
     if (match) days = numberOf(match[1]) * (match[2].startsWith('w') ? 7 : 1);
   }
@@ -205,7 +208,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   for (const match of rows(ISO_DATE, digits && (words === null || words.lower.includes('-')))) {
     add(match[0], match.index);
   }
-  for (const match of rows(MONTH_DAY, digits && mayHoldAny(words, MONTH_WORDS))) {
+  for (const match of rows(MONTH_DAY, digits && mayHoldListed(words, MONTH_WORDS))) {
     add(monthDayDate(monthOf(match[1]), Number(match[2]), match[3], today), match.index);
   }
   for (const match of rows(DAY_MONTH, digits && (words === null || startsMonth(words)))) {
@@ -225,7 +228,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   }
   let weekday = -1;
   const todayWeekday = () => (weekday < 0 ? (weekday = weekdayOf(today)) : weekday);
-  for (const match of rows(WEEKDAY, mayHoldAny(words, WEEKDAYS))) {
+  for (const match of rows(WEEKDAY, mayHoldListed(words, WEEKDAY_WORDS))) {
     const word = match[1];
     if (word === 'last' || word === 'past') continue;
     let ahead = (WEEKDAYS.indexOf(match[2]) - todayWeekday() + 7) % 7;
@@ -233,7 +236,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
     add(addDays(today, ahead), match.index, isOccasion(folded, match.index + match[0].length));
   }
   const afterTomorrow: [number, number][] = [];
-  const saysTomorrow = mayHoldAny(words, TOMORROW_WORDS);
+  const saysTomorrow = mayHoldListed(words, TOMORROW_WORDS);
   for (const match of rows(DAY_AFTER_TOMORROW, mayHoldAll(words, ['day', 'after', 'tomorrow']))) {
     afterTomorrow.push([match.index, match.index + match[0].length]);
     add(addDays(today, 2), match.index, isOccasion(folded, match.index + match[0].length));

@@ -1,6 +1,7 @@
 // The cheap check that a text may name a date or a time at all.
 import { WEEKDAYS } from './dateMentions';
 import { buildIndex, type WordIndex } from './wordIndex';
+import { holdsListed, wordList } from './wordLists';
 
 export const FULL_MONTHS = [
   'january',
@@ -68,16 +69,11 @@ const GRAMMAR_WORDS = new Set([
   ...['remind', 'reminder', 'notify', 'notification', 'alert', 'alarm'],
 ]);
 
-function holdsAny(words: Iterable<string>, list: ReadonlySet<string>): boolean {
-  for (const word of words) if (list.has(word)) return true;
-  return false;
-}
-
-const holdsDateWord = (words: Iterable<string>): boolean => holdsAny(words, DATE_WORDS);
+const DATE_WORD_LIST = wordList([...DATE_WORDS]);
 
 /** False only when an indexed text surely names no date and no clock time. */
 export function indexNamesDate(index: WordIndex): boolean {
-  return index.digits || index.lower.includes('weekend') || holdsDateWord(index.words);
+  return index.digits || index.lower.includes('weekend') || holdsListed(index, DATE_WORD_LIST);
 }
 
 // The words of the grammar that no pattern read for a due date ends with: they only come

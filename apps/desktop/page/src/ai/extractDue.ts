@@ -5,7 +5,8 @@ import { clockTime } from './clockTime';
 import type { DateFields } from './dateFields';
 import { dateMentions, pickDateMention, type DateMention } from './dateMentions';
 import { FULL_MONTHS, indexNamesDate } from './dateWords';
-import { mayHoldAny, wordIndex } from './wordIndex';
+import { wordIndex } from './wordIndex';
+import { mayHoldListed, wordList } from './wordLists';
 import { phraseTest, WORD_START } from './wordPatterns';
 
 const PAST_MONTH = new RegExp(
@@ -16,6 +17,8 @@ const MONTH_NAME = new RegExp(
   `${WORD_START}(?:(?<=(?:${WORD_START}(?:in|by|until|before|early|mid|late|end of)) )may|${FULL_MONTHS.filter((m) => m !== 'may').join('|')})(?![\\p{L}\\p{N}_])`,
   'u',
 );
+const PAST_WORDS = wordList(['since', 'last']);
+const MONTHS = wordList(FULL_MONTHS);
 const holdsTodayFallback = phraseTest(['after work', 'before lunch', 'by lunch']);
 const holdsNextMonth = phraseTest(['next month']);
 const holdsNextWeek = phraseTest(['next week']);
@@ -42,13 +45,13 @@ const DAY_WORD_TIMES: readonly [(text: string) => boolean, string][] = [
 // The 1st of the month a text names ("in January", "next month"); empty when it names none.
 function monthMention(folded: string, today: string): string {
   const words = wordIndex(folded);
-  const saysPast = mayHoldAny(words, ['since', 'last']) && mayHoldAny(words, FULL_MONTHS);
+  const saysPast = mayHoldListed(words, PAST_WORDS) && mayHoldListed(words, MONTHS);
   const text = saysPast ? folded.replace(PAST_MONTH, '$1$2') : folded;
   const now = partsOf(today);
   if (holdsNextMonth(text)) {
     return now.month === 12 ? dateKey(now.year + 1, 1, 1) : dateKey(now.year, now.month + 1, 1);
   }
-  const match = mayHoldAny(words, FULL_MONTHS) ? MONTH_NAME.exec(text) : null;
+  const match = mayHoldListed(words, MONTHS) ? MONTH_NAME.exec(text) : null;
   if (!match) return '';
   const month = FULL_MONTHS.indexOf(match[0]) + 1;
   return dateKey(month >= now.month ? now.year : now.year + 1, month, 1);

@@ -1,5 +1,6 @@
 // Whole-word matching for the capture grammar: a word is a run of letters, digits or "_".
 import { isAscii, SEPARATORS, wordIndex } from './wordIndex';
+import { holdsListed, wordList } from './wordLists';
 
 /** No word character before this point. */
 export const WORD_START = '(?<![\\p{L}\\p{N}_])';
@@ -48,13 +49,14 @@ export function phraseTest(phrases: readonly string[]): (text: string) => boolea
   if (!lower.every(isAscii)) return (text) => pattern.test(text);
   // A one-word phrase holds exactly when the word does; a longer one needs all its words first.
   const single = lower.filter((phrase) => /^[a-z0-9_]+$/u.test(phrase));
+  const singles = wordList(single);
   const longer = lower
     .filter((phrase) => !single.includes(phrase))
     .map((phrase) => phrase.split(SEPARATORS).filter((word) => word !== ''));
   return (text) => {
     const index = wordIndex(text);
     if (index === null) return pattern.test(text);
-    if (single.some((word) => index.words.has(word))) return true;
+    if (holdsListed(index, singles)) return true;
     return (
       longer.some((words) => words.every((word) => index.words.has(word))) && pattern.test(text)
     );
