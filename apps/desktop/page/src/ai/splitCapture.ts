@@ -1,6 +1,6 @@
 // Splits a rough capture into candidate task texts with fixed English rules.
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
-import { cleanTaskLine, stripListMarker } from './lineCleaning';
+import { cleanTaskLine, firstCode, stripListMarker } from './lineCleaning';
 import { wordIndex } from './wordIndex';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
@@ -100,10 +100,18 @@ function contextOf(line: string): { context: string; body: string } {
   return { context, body: line.slice(match[0].length).trim() };
 }
 
+// Whether a case-insensitive pattern that starts with one of the (lower-case ASCII) letters may
+// match at the start of a text; any character beyond ASCII may fold to one of them.
+function mayStartWith(text: string, letters: string): boolean {
+  const first = firstCode(text);
+  return first > 0x7f || letters.includes(String.fromCharCode(first | 0x20));
+}
+
 // The heading and filler words before the tasks of a line ("Brain dump:", "Okay so,").
 function withoutLeadIn(line: string): string {
-  const text = stripListMarker(line).replace(FILLER_SO, '');
-  const heading = HEADING.exec(text);
+  let text = stripListMarker(line);
+  if (mayStartWith(text, 'os')) text = text.replace(FILLER_SO, '');
+  const heading = mayStartWith(text, 'oigcqb') ? HEADING.exec(text) : null;
   if (heading) return text.slice(heading[0].length).trim();
   const colon = text.indexOf(':');
   if (colon >= 1 && colon <= 80 && !/\d$/u.test(text.slice(0, colon))) {
