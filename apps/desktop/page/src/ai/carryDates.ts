@@ -36,23 +36,28 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const words = splitOnSpaces(segment.trim());
   const n = words.length;
   const known = words.map(wordFacts);
-  const parts = known.map((word) => word.index);
-  const roles = known.map((word) => word.role);
-  const named = roles.map((role) => role === 'date');
-  const neutral = roles.map((role) => role === 'neutral');
-  const endsNothing = roles.map((role) => role === 'neutral' || role === 'lead-in');
-  const first = named.indexOf(true);
-  const last = named.lastIndexOf(true);
+  let first = -1;
+  let last = -1;
+  for (let i = 0; i < n; i += 1) {
+    if (known[i].role !== 'date') continue;
+    if (first < 0) first = i;
+    last = i;
+  }
   // Whether the first (last) k words read the date. A run without a date word reads none; a run
   // that starts with a neutral word, or ends with a neutral or lead-in one, reads what the run
   // one shorter read (looked at just before).
   const reads = (start: number, end: number) => {
     const run = words.slice(start, end).join(' ');
-    joinedIndex(run, parts.slice(start, end));
+    joinedIndex(
+      run,
+      known.slice(start, end).map((word) => word.index),
+    );
     return dueOf(run, now) === due;
   };
-  const headReads = (k: number) => k > first && !endsNothing[k - 1] && reads(0, k);
-  const tailReads = (k: number) => n - k <= last && !neutral[n - k] && reads(n - k, n);
+  const endsNothing = (i: number) => known[i].role === 'neutral' || known[i].role === 'lead-in';
+  const headReads = (k: number) => k > first && !endsNothing(k - 1) && reads(0, k);
+  const tailReads = (k: number) =>
+    n - k <= last && known[n - k].role !== 'neutral' && reads(n - k, n);
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).
   for (let k = 1; k < n; k += 1) {

@@ -7,6 +7,8 @@ export interface WordIndex {
   /** The lower-cased text. */
   lower: string;
   digits: boolean;
+  /** Which registered word lists the text holds a word of (worked out on first use). */
+  held?: Uint8Array;
 }
 
 const NON_ASCII = /[^\x00-\x7f]/u;
@@ -42,7 +44,7 @@ export function buildIndex(text: string): WordIndex | null {
     }
   }
   if (start >= 0) words.add(lower.slice(start));
-  return { words, lower, digits };
+  return { words, lower, digits, held: undefined };
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
@@ -71,7 +73,7 @@ export function joinedIndex(
   const words = new Set<string>();
   for (const part of known) for (const word of part.words) words.add(word);
   const digits = known.some((part) => part.digits);
-  return keep(joined, { words, lower: joined.toLowerCase(), digits });
+  return keep(joined, { words, lower: joined.toLowerCase(), digits, held: undefined });
 }
 
 /** Whether the index holds any of the words; always true without an index. */

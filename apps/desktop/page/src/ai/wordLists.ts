@@ -24,17 +24,15 @@ export function wordList(words: readonly string[]): WordList {
 }
 
 // Which lists hold a word of the text, one flag per list registered when it was worked out.
-const found = new WeakMap<WordIndex, Uint8Array>();
-
 function listsHeld(index: WordIndex): Uint8Array {
-  let held = found.get(index);
+  let held = index.held;
   if (held === undefined || held.length < listCount) {
     held = new Uint8Array(listCount);
     for (const word of index.words) {
       const lists = listsOf.get(word);
       if (lists !== undefined) for (const id of lists) held[id] = 1;
     }
-    found.set(index, held);
+    index.held = held;
   }
   return held;
 }
