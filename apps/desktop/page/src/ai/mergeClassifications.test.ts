@@ -1,10 +1,15 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
+import { carryDates } from './carryDates';
+import { extractDue } from './extractDue';
+import { cleanTaskLine } from './lineCleaning';
 import {
   MISMATCHED_REASON,
   NO_CLASSIFICATION_REASON,
   mergeClassifications,
   unsortedDraft,
 } from './mergeClassifications';
+import { splitCapture } from './splitCapture';
 
 const NOW = new Date(2026, 11, 16, 10, 0, 0);
 const SEGMENTS = ['Call the dentist', 'Pay rent tomorrow', 'Water the plants'];
@@ -176,5 +181,48 @@ describe('mergeClassifications', () => {
       due: '2026-12-17',
       sourceId: 4,
     });
+  });
+});
+
+describe('mergeClassifications reading each text once', () => {
+  const phrases = ['Call mom', 'tomorrow', 'pay rent', 'Friday at 3pm', 'and', 'then', 'next week'];
+  const gaps = [' ', ', ', '. ', ' and ', '\n', '; '];
+  const capture = fc
+    .array(fc.tuple(fc.constantFrom(...phrases), fc.constantFrom(...gaps)), { maxLength: 10 })
+    .map((parts) => parts.map(([phrase, gap]) => phrase + gap).join(''));
+
+  it('gives the dates each segment reads alone, carried over as alone', () => {
+    fc.assert(
+      fc.property(capture, (text) => {
+        const segments = splitCapture(text);
+        const items = segments.map((segment, index) => item(segment, 3, index + 1));
+        const result = mergeClassifications(segments, items, { capture: text, referenceDate: NOW });
+        const titles = segments.map(cleanTaskLine).filter((title) => title !== '');
+        const alone = carryDates(
+          titles.map((title) => extractDue(title, NOW)),
+          segments.filter((segment) => cleanTaskLine(segment) !== ''),
+          text,
+          NOW,
+        );
+        const dates = result.items.map(({ due, dueTime, reminderEnabled, reminderAt }) =>
+          JSON.parse(JSON.stringify({ due, dueTime, reminderEnabled, reminderAt })),
+        );
+        expect(dates).toEqual(alone);
+      }),
+      { numRuns: 200 },
+    );
+  });
+
+  it('keeps the key order of a draft', () => {
+    const [draft] = mergeClassifications(
+      ['Pay rent tomorrow at 5pm, remind me'],
+      [{ ...item('Pay rent', 3, 1), sourceText: 'Pay rent tomorrow at 5pm, remind me' }],
+      { capture: 'Pay rent tomorrow at 5pm, remind me', referenceDate: NOW },
+    ).items;
+    expect(Object.keys(draft)).toEqual([
+      ...['title', 'quadrant', 'unsorted', 'confidence', 'reason', 'sourceText', 'due'],
+      ...['dueTime', 'reminderEnabled', 'reminderAt', 'sourceId', 'originalText', 'provider'],
+      'model',
+    ]);
   });
 });

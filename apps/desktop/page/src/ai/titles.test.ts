@@ -1,3 +1,4 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { tidyTitle } from './tidyTitle';
 import { titlesAgree } from './titlesAgree';
@@ -15,6 +16,40 @@ describe('titlesAgree', () => {
     ['Renew passport now', 'Renew the car insurance today', false],
   ])('%j and %j: %s', (a, b, agree) => {
     expect(titlesAgree(a, b)).toBe(agree);
+  });
+
+  // The words of a title read by the pattern alone (the plain-text reading is a shortcut).
+  const STOP = new Set(
+    'about after again also and anyone because before but can does for from have honestly into its need needs not off one ones only properly really should some someone that the this those to when which with without work worth'.split(
+      ' ',
+    ),
+  );
+  const plainWords = (text: string) =>
+    (text.toLowerCase().match(/[\p{L}\p{N}-]+/gu) ?? []).filter(
+      (word) => word.length >= 3 && !STOP.has(word),
+    );
+  function plainAgree(a: string, b: string): boolean {
+    const wordsA = plainWords(a);
+    if (a === b) return wordsA.length > 0;
+    const wordsB = plainWords(b);
+    if (wordsA.length === 0 || wordsB.length === 0) return false;
+    const shared = wordsA.filter((word) => wordsB.includes(word)).length;
+    return shared >= 2 || shared / Math.min(wordsA.length, wordsB.length) >= 0.5;
+  }
+
+  it('agrees as the plain word reading does', () => {
+    const vocabulary = ['Call', 'mom', 'the', 'dentist', 'renew', 'passport', 'ÄRZT', '\u212aey'];
+    const gaps = [' ', '-', "'", '.', 'é', '\u0130', ''];
+    const title = fc
+      .array(fc.tuple(fc.constantFrom(...vocabulary), fc.constantFrom(...gaps)), { maxLength: 6 })
+      .map((parts) => parts.map(([word, gap]) => word + gap).join(''));
+    const any = fc.oneof(title, fc.string({ maxLength: 20 }));
+    fc.assert(
+      fc.property(any, any, fc.boolean(), (a, b, same) => {
+        expect(titlesAgree(a, same ? a : b)).toBe(plainAgree(a, same ? a : b));
+      }),
+      { numRuns: 500 },
+    );
   });
 });
 

@@ -68,6 +68,8 @@ const vocabulary = [
   ...['am', 'pm', 'i mean', 'pardon', 'until', 'early', 'mid', 'late', 'afternoon call', "'s"],
   ...['notes', 'renew', 'passport;', 'x-', '(5', 'th', 'st', 'from', 'due', 'seven', 'one'],
   ...['עברית', 'first-aid', 'check-up', '18:00', 'before 5 pm', 'wasting time', '_', '-', '|'],
+  ...['5 dec2026', '3rd Sept', 'since', 'March', '7 A.M.', '11AM', 'at 9', 'around', 'quit'],
+  ...['reels', 'social media', 'YouTube', 'starts', 'noon', 'plan', 'strategy', 'dentist'],
 ];
 const separators = [' ', ' ', ' ', ', ', '. ', ' and ', '\n', '', ':', '; ', '\u00a0', "'s "];
 const text = fc
@@ -134,6 +136,33 @@ describe('word-index shortcuts', () => {
         expect(fast.titlesAgree(t, other)).toBe(full.titlesAgree(t, other));
       }),
       { numRuns: 300 },
+    );
+  });
+
+  it('build the index the plain reading gives', async () => {
+    const { buildIndex, splitOnSpaces } = await import('./wordIndex');
+    const spaces = [' ', '  ', '\t', '\n', '\u00a0', '\u2003', '\u3000', '\ufeff', '\u200b'];
+    const spaced = fc
+      .array(fc.tuple(fc.constantFrom(...vocabulary), fc.constantFrom(...spaces)), { maxLength: 8 })
+      .map((parts) => parts.map(([word, gap]) => word + gap).join(''));
+    fc.assert(
+      fc.property(fc.oneof(spaced, anyText), (t) => {
+        const trimmed = t.trim();
+        expect(splitOnSpaces(trimmed)).toEqual(trimmed.split(/\s+/u));
+        const ascii = !/[^\x00-\x7f]/u.test(t);
+        const words = new Set(
+          t
+            .toLowerCase()
+            .split(/[^a-z0-9_]+/u)
+            .filter((w) => w !== ''),
+        );
+        expect(buildIndex(t)).toEqual(
+          ascii
+            ? { words, lower: t.toLowerCase(), digits: /[0-9]/u.test(t), held: undefined }
+            : null,
+        );
+      }),
+      { numRuns: 400 },
     );
   });
 
