@@ -1,7 +1,7 @@
 // Splits a rough capture into candidate task texts with fixed English rules.
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
 import { cleanTaskLine, firstCode, stripListMarker } from './lineCleaning';
-import { wordIndex } from './wordIndex';
+import { isAscii } from './wordIndex';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
@@ -136,22 +136,25 @@ function tableRow(line: string): string[] | null {
 
 const DATE_HINTS = ['day', 'tonight', 'tomorrow', 'weekend', 'month'];
 const SENTENCE_END = /[.!?]/u;
+// Whole words of a lower-cased ASCII text (\b parts the same words as the word index).
+const AND_WORD = /\band\b/;
+const THEN_WORD = /\b(?:then|plus)\b/;
+const ALSO_WORD = /\balso\b/;
 
 // What a line holds; breaks only drop words and marks, so the pieces hold no more. A line
 // beyond ASCII holds everything (case-insensitive matching reaches beyond ASCII there).
 function lineHolds(text: string): LineHolds {
-  const index = wordIndex(text);
-  if (index === null) {
+  if (!isAscii(text)) {
     return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
   }
-  const { words, lower } = index;
+  const lower = text.toLowerCase();
   return {
     date: DATE_HINTS.some((hint) => lower.includes(hint)),
     sentenceEnd: SENTENCE_END.test(text),
     comma: text.includes(','),
-    and: words.has('and'),
-    then: words.has('then') || words.has('plus'),
-    also: words.has('also'),
+    and: AND_WORD.test(lower),
+    then: THEN_WORD.test(lower),
+    also: ALSO_WORD.test(lower),
   };
 }
 

@@ -14,14 +14,27 @@ export interface WordIndex {
 const NON_ASCII = /[^\x00-\x7f]/u;
 /** What lies between the words of a lower-cased ASCII text. */
 export const SEPARATORS = /[^a-z0-9_]+/u;
+// The last texts indexed, newest first from `newest` backwards: a ring looked through by
+// comparison, so a text met once is never hashed (most lookups are of the last few texts).
 const CACHE_SIZE = 32;
-const cache = new Map<string, WordIndex | null>();
+const cachedTexts: string[] = [];
+const cachedIndexes: (WordIndex | null)[] = [];
+let newest = -1;
 
 export const isAscii = (text: string): boolean => !NON_ASCII.test(text);
 
 function remember(text: string, index: WordIndex | null): void {
-  if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string);
-  cache.set(text, index);
+  newest = (newest + 1) % CACHE_SIZE;
+  cachedTexts[newest] = text;
+  cachedIndexes[newest] = index;
+}
+
+function cached(text: string): WordIndex | null | undefined {
+  const size = cachedTexts.length;
+  for (let step = 0, i = newest; step < size; step += 1, i = i === 0 ? size - 1 : i - 1) {
+    if (cachedTexts[i] === text) return cachedIndexes[i];
+  }
+  return undefined;
 }
 
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
@@ -56,7 +69,7 @@ function keep(text: string, index: WordIndex | null): WordIndex | null {
 
 /** The index of a text; null when the text holds any character beyond ASCII. */
 export function wordIndex(text: string): WordIndex | null {
-  const known = cache.get(text);
+  const known = cached(text);
   return known !== undefined ? known : keep(text, buildIndex(text));
 }
 
@@ -103,8 +116,13 @@ function isSpace(c: number): boolean {
   );
 }
 
+/** White space other than one plain space. */
+const OTHER_SPACING = /[^\S ]| {2}/u;
+
 /** The same as `text.split(/\s+/u)` for a text without white space at either end. */
 export function splitOnSpaces(text: string): string[] {
+  // Words parted by single plain spaces: the native split.
+  if (!OTHER_SPACING.test(text)) return text.split(' ');
   const parts: string[] = [];
   let start = 0;
   let i = 0;
