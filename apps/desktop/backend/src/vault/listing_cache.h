@@ -25,10 +25,10 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// A task file as last read: its text and hash, kept with the stamp it had.
+// A task file as last read: its hash, kept with the stamp it had. The text is not kept (the
+// page holds it already); an unchanged file is read again but neither checked nor hashed.
 struct ListedFile {
   FileStamp stamp;
-  std::shared_ptr<const std::string> content;
   std::string content_hash;
   std::uint64_t mtime_ms = 0;
 };

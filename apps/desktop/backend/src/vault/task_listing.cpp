@@ -55,18 +55,24 @@ std::int64_t now_ns() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-// A file unchanged since an earlier listing is taken as read then.
+// A file unchanged since an earlier listing is read again without the checks and the hash of
+// then; it counts as unchanged only when its stamp stays the same through the read.
 bool take_known(int folder_fd, const char* name, const std::string& relative, Walk& walk) {
   if (walk.known == nullptr) return false;
   const auto found = walk.known->find(relative);
   if (found == walk.known->end()) return false;
-  struct stat info {};
-  if (::fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-    return false;
-  }
   const ListedFile& known = found->second;
-  if (!(known.stamp == FileStamp::of(info))) return false;
-  walk.list.files.push_back({relative, *known.content, known.mtime_ms, known.content_hash});
+  UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return false;
+  const auto unchanged = [&] {
+    struct stat info {};
+    return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           FileStamp::of(info) == known.stamp;
+  };
+  if (!unchanged()) return false;
+  auto bytes = read_up_to(fd.get(), kTaskFileLimit);
+  if (!bytes || !unchanged()) return false;
+  walk.list.files.push_back({relative, std::move(*bytes), known.mtime_ms, known.content_hash});
   walk.seen->emplace(relative, known);
   return true;
 }
@@ -94,8 +100,7 @@ void read_one(int folder_fd, const char* name, const std::string& relative, Walk
   const FileStamp read = FileStamp::of(info);
   // Kept only when nothing changed during the read and the last change has settled.
   if (walk.seen != nullptr && read == opened && read.ctime_ns < walk.settled_before_ns) {
-    walk.seen->emplace(
-        relative, ListedFile{read, std::make_shared<const std::string>(*bytes), hash, mtime_ms});
+    walk.seen->emplace(relative, ListedFile{read, hash, mtime_ms});
   }
   list.files.push_back({relative, std::move(*bytes), mtime_ms, std::move(hash)});
 }
