@@ -35,6 +35,9 @@ TEST(CrashCapture, FatalSignalWritesOnePanicLine) {
   const auto at = log.find(" PANIC fatal signal 11 (");
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_EQ(log.find('\n', at), log.size() - 1) << "the backtrace must stay on one line";
+  // Frames name the file they lie in, with the offset addr2line needs.
+  EXPECT_NE(log.find(" backend_tests+0x"), std::string::npos) << log;
+  EXPECT_NE(log.find(" libc.so.6+0x"), std::string::npos) << log;
 }
 
 TEST(CrashCapture, UncaughtExceptionLogsItsMessage) {

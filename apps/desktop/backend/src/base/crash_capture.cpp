@@ -106,6 +106,74 @@ void add_timestamp(SafeBuffer& out) {
   out.add("Z");
 }
 
+// The file each frame lies in and its offset there, so a crash line can be resolved
+// with addr2line although addresses move from run to run.
+struct FrameModule {
+  char name[64] = {};
+  unsigned long long offset = 0;
+};
+
+unsigned long long parse_hex(const char*& p) {
+  unsigned long long value = 0;
+  for (;; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') value = value * 16 + static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') value = value * 16 + static_cast<unsigned>(c - 'a' + 10);
+    else return value;
+  }
+}
+
+// One line of /proc/self/maps: "start-end perms offset dev inode path".
+void match_maps_line(const char* text, void* const* frames, FrameModule* modules, int count) {
+  const char* p = text;
+  const unsigned long long start = parse_hex(p);
+  if (*p++ != '-') return;
+  const unsigned long long end = parse_hex(p);
+  while (*p == ' ') ++p;
+  while (*p != ' ' && *p != '\0') ++p;  // perms
+  while (*p == ' ') ++p;
+  const unsigned long long file_offset = parse_hex(p);
+  for (int field = 0; field < 2; ++field) {  // dev, inode
+    while (*p == ' ') ++p;
+    while (*p != ' ' && *p != '\0') ++p;
+  }
+  while (*p == ' ') ++p;
+  const char* name = p;
+  for (const char* q = p; *q != '\0'; ++q)
+    if (*q == '/') name = q + 1;
+  if (*name == '\0') return;
+  for (int i = 0; i < count; ++i) {
+    const auto address = reinterpret_cast<unsigned long long>(frames[i]);
+    if (address < start || address >= end) continue;
+    modules[i].offset = address - start + file_offset;
+    std::size_t n = 0;
+    for (; name[n] != '\0' && n + 1 < sizeof modules[i].name; ++n) modules[i].name[n] = name[n];
+    modules[i].name[n] = '\0';
+  }
+}
+
+void find_frame_modules(void* const* frames, FrameModule* modules, int count) {
+  const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  char chunk[4096];
+  char current[512];
+  std::size_t used = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got <= 0) break;
+    for (ssize_t i = 0; i < got; ++i) {
+      if (chunk[i] == '\n') {
+        current[used] = '\0';
+        match_maps_line(current, frames, modules, count);
+        used = 0;
+      } else if (used + 1 < sizeof current) {
+        current[used++] = chunk[i];
+      }
+    }
+  }
+  ::close(fd);
+}
+
 void on_fatal_signal(int signal_number) {
   SafeBuffer line;
   add_timestamp(line);
@@ -116,11 +184,19 @@ void on_fatal_signal(int signal_number) {
   line.add(")");
   void* frames[kMaxFrames];
   const int count = ::backtrace(frames, kMaxFrames);
+  FrameModule modules[kMaxFrames];
+  find_frame_modules(frames, modules, count);
   for (int i = 0; i < count; ++i) {
     line.add(" | ");
     line.add_unsigned(static_cast<unsigned>(i), 10);
     line.add(": 0x");
     line.add_unsigned(reinterpret_cast<unsigned long long>(frames[i]), 16);
+    if (modules[i].name[0] != '\0') {
+      line.add(" ");
+      line.add(modules[i].name);
+      line.add("+0x");
+      line.add_unsigned(modules[i].offset, 16);
+    }
   }
   line.add("\n");
   ::write(STDERR_FILENO, line.data + 21, line.size - 21);
