@@ -1,9 +1,9 @@
 // Lets a date said once apply to the tasks that follow it in the same sentence.
 import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
-import { wordFacts } from './dateWords';
+import { roleOfWord } from './dateWords';
 import { dueOf, extractDue } from './extractDue';
-import { joinedIndex, splitOnSpaces } from './wordIndex';
+import { splitOnSpaces } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -35,11 +35,11 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = splitOnSpaces(segment.trim());
   const n = words.length;
-  const known = words.map(wordFacts);
+  const roles = words.map(roleOfWord);
   let first = -1;
   let last = -1;
   for (let i = 0; i < n; i += 1) {
-    if (known[i].role !== 'date') continue;
+    if (roles[i] !== 'date') continue;
     if (first < 0) first = i;
     last = i;
   }
@@ -47,17 +47,11 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   // that starts with a neutral word, or ends with a neutral or lead-in one, reads what the run
   // one shorter read (looked at just before).
   const reads = (start: number, end: number) => {
-    const run = words.slice(start, end).join(' ');
-    joinedIndex(
-      run,
-      known.slice(start, end).map((word) => word.index),
-    );
-    return dueOf(run, now) === due;
+    return dueOf(words.slice(start, end).join(' '), now) === due;
   };
-  const endsNothing = (i: number) => known[i].role === 'neutral' || known[i].role === 'lead-in';
+  const endsNothing = (i: number) => roles[i] === 'neutral' || roles[i] === 'lead-in';
   const headReads = (k: number) => k > first && !endsNothing(k - 1) && reads(0, k);
-  const tailReads = (k: number) =>
-    n - k <= last && known[n - k].role !== 'neutral' && reads(n - k, n);
+  const tailReads = (k: number) => n - k <= last && roles[n - k] !== 'neutral' && reads(n - k, n);
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).
   for (let k = 1; k < n; k += 1) {
@@ -65,6 +59,14 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
     if (tailReads(k)) return false;
   }
   return false;
+}
+
+// Where a span is first found from a point on: mostly within a few characters of it, found there
+// without setting up a search for the whole span.
+function positionOf(capture: string, span: string, from: number): number {
+  const near = Math.min(from + 8, capture.length);
+  for (let at = from; at <= near; at += 1) if (capture.startsWith(span, at)) return at;
+  return capture.indexOf(span, near + 1);
 }
 
 function hasOwnTime(span: string): boolean {
@@ -91,7 +93,7 @@ export function carryDates(
   let searchFrom = 0;
   spans.forEach((span, index) => {
     const own = fields[index] ?? {};
-    const position = span === '' ? -1 : capture.indexOf(span, searchFrom);
+    const position = span === '' ? -1 : positionOf(capture, span, searchFrom);
     if (position < 0) {
       result.push(own);
       carried = null;

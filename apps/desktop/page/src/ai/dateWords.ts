@@ -106,23 +106,19 @@ export function wordRole(word: WordIndex | null): 'date' | 'lead-in' | 'grammar'
   return role;
 }
 
-export interface WordFacts {
-  index: WordIndex | null;
-  role: ReturnType<typeof wordRole>;
-}
+export type WordRole = ReturnType<typeof wordRole>;
 
-// The facts of words met before: captures use few distinct words, most of them many times.
-const facts = new Map<string, WordFacts>();
-const FACTS_KEPT = 4096;
+// The roles of words met before: captures use few distinct words, most of them many times.
+const roles = new Map<string, WordRole>();
+const ROLES_KEPT = 4096;
 
-/** The index and role of one word (a text without spaces). */
-export function wordFacts(word: string): WordFacts {
-  let known = facts.get(word);
-  if (known === undefined) {
-    const index = buildIndex(word);
-    known = { index, role: wordRole(index) };
-    if (facts.size >= FACTS_KEPT) facts.clear();
-    facts.set(word, known);
+/** The role of one word (a text without spaces). */
+export function roleOfWord(word: string): WordRole {
+  let role = roles.get(word);
+  if (role === undefined) {
+    role = wordRole(buildIndex(word));
+    if (roles.size >= ROLES_KEPT) roles.clear();
+    roles.set(word, role);
   }
-  return known;
+  return role;
 }

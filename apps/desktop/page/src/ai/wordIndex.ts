@@ -73,22 +73,6 @@ export function wordIndex(text: string): WordIndex | null {
   return known !== undefined ? known : keep(text, buildIndex(text));
 }
 
-/**
- * The index of words joined by single spaces, from the indexes of the words (each without
- * spaces), kept as the index of the joined text.
- */
-export function joinedIndex(
-  joined: string,
-  parts: readonly (WordIndex | null)[],
-): WordIndex | null {
-  const known = parts.filter((part): part is WordIndex => part !== null);
-  if (known.length < parts.length) return keep(joined, null);
-  const words = new Set<string>();
-  for (const part of known) for (const word of part.words) words.add(word);
-  const digits = known.some((part) => part.digits);
-  return keep(joined, { words, lower: joined.toLowerCase(), digits, held: undefined });
-}
-
 /** Whether the index holds any of the words; always true without an index. */
 export function mayHoldAny(index: WordIndex | null, words: readonly string[]): boolean {
   return index === null || words.some((word) => index.words.has(word));
