@@ -127,6 +127,8 @@ TEST_F(VoiceRecording, RefusedStartsLeaveTheSlotEmptyAndStartNoStream) {
       {"no model", [](auto&) { fs::remove(*voice::speech_model_path()); },
        "Download the speech model first."},
       {"no device", [](auto& s) { s.has_device = false; }, "No microphone was found."},
+      {"no audio system", [](auto& s) { s.device_error = "Voice input needs PulseAudio."; },
+       "Voice input needs PulseAudio."},
       {"config", [](auto& s) { s.config_error = "gone"; }, "open the microphone: gone"},
       {"format",
        [](auto& s) {

@@ -50,8 +50,9 @@ class InputDevice {
 class AudioSource {
  public:
   virtual ~AudioSource() = default;
-  // The default input device; null when there is none.
-  virtual std::unique_ptr<InputDevice> default_input_device() = 0;
+  // The default input device; null when there is none, an error when the audio system
+  // itself cannot be used.
+  virtual Result<std::unique_ptr<InputDevice>> default_input_device() = 0;
 };
 
 }  // namespace qm::platform

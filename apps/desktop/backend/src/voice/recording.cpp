@@ -76,7 +76,9 @@ Result<CapturedAudio> run_capture(ReadySender& ready, StopChannel& stop,
     ready.send(fail(text));
     return fail(std::move(text));
   };
-  auto device = source.default_input_device();
+  auto found = source.default_input_device();
+  if (!found) return failed(found.error());
+  auto& device = *found;
   if (!device) return failed("No microphone was found.");
   auto config = device->default_config();
   if (!config) return failed("open the microphone: " + config.error());

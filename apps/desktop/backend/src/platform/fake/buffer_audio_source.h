@@ -17,6 +17,7 @@ class BufferAudioSource final : public AudioSource {
  public:
   struct Script {
     bool has_device = true;
+    std::optional<std::string> device_error;  // the audio system cannot be used
     InputConfig config{2, 48'000, SampleFormat::I16, "s16le"};
     std::vector<std::int16_t> samples;  // interleaved, config.channels per frame
     std::size_t block_frames = 480;
@@ -32,8 +33,9 @@ class BufferAudioSource final : public AudioSource {
   std::atomic<int> streams_running{0};
   std::atomic<bool> played_all{false};  // every sample of the buffer was handed on
 
-  std::unique_ptr<InputDevice> default_input_device() override {
-    if (!script_.has_device) return nullptr;
+  Result<std::unique_ptr<InputDevice>> default_input_device() override {
+    if (script_.device_error) return fail(*script_.device_error);
+    if (!script_.has_device) return std::unique_ptr<InputDevice>();
     return std::make_unique<Device>(*this);
   }
 

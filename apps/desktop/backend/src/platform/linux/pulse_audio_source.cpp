@@ -1,16 +1,13 @@
 #include "platform/linux/pulse_audio_source.h"
 
-#include <pulse/error.h>
-#include <pulse/introspect.h>
-#include <pulse/mainloop.h>
-#include <pulse/simple.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include "platform/linux/pulse_library.h"
 
 namespace qm::platform {
 
@@ -40,29 +37,29 @@ void on_source_info(pa_context*, const pa_source_info* info, int eol, void* data
 }
 
 // The server's default source, asked once through a short-lived connection.
-std::optional<SourceInfo> find_default_source() {
-  pa_mainloop* loop = pa_mainloop_new();
+std::optional<SourceInfo> find_default_source(const PulseLibrary& pa) {
+  pa_mainloop* loop = pa.mainloop_new();
   if (loop == nullptr) return std::nullopt;
-  pa_context* context = pa_context_new(pa_mainloop_get_api(loop), kClientName);
+  pa_context* context = pa.context_new(pa.mainloop_get_api(loop), kClientName);
   std::optional<SourceInfo> result;
   if (context != nullptr &&
-      pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+      pa.context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
     pa_context_state_t state = PA_CONTEXT_CONNECTING;
-    while (PA_CONTEXT_IS_GOOD(state = pa_context_get_state(context)) && state != PA_CONTEXT_READY)
-      if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
+    while (PA_CONTEXT_IS_GOOD(state = pa.context_get_state(context)) && state != PA_CONTEXT_READY)
+      if (pa.mainloop_iterate(loop, 1, nullptr) < 0) break;
     if (state == PA_CONTEXT_READY) {
       Lookup lookup;
       pa_operation* op =
-          pa_context_get_source_info_by_name(context, "@DEFAULT_SOURCE@", on_source_info, &lookup);
-      while (op != nullptr && !lookup.done && pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-        if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
-      if (op != nullptr) pa_operation_unref(op);
+          pa.context_get_source_info_by_name(context, "@DEFAULT_SOURCE@", on_source_info, &lookup);
+      while (op != nullptr && !lookup.done && pa.operation_get_state(op) == PA_OPERATION_RUNNING)
+        if (pa.mainloop_iterate(loop, 1, nullptr) < 0) break;
+      if (op != nullptr) pa.operation_unref(op);
       result = lookup.found;
     }
-    pa_context_disconnect(context);
+    pa.context_disconnect(context);
   }
-  if (context != nullptr) pa_context_unref(context);
-  pa_mainloop_free(loop);
+  if (context != nullptr) pa.context_unref(context);
+  pa.mainloop_free(loop);
   return result;
 }
 
@@ -81,6 +78,9 @@ std::pair<SampleFormat, pa_sample_format_t> stream_format(pa_sample_format_t sou
 // The reader thread's state, shared so that a read stuck in the server cannot hold up
 // the stream's owner.
 struct Reader {
+  explicit Reader(const PulseLibrary& pulse) : pa(pulse) {}
+
+  const PulseLibrary& pa;
   std::mutex mutex;
   std::condition_variable finished_cv;
   bool stopped = false;
@@ -93,7 +93,7 @@ struct Reader {
   StreamErrorCallback on_error;
 
   ~Reader() {
-    if (connection != nullptr) pa_simple_free(connection);
+    if (connection != nullptr) pa.simple_free(connection);
   }
 };
 
@@ -106,11 +106,12 @@ void read_blocks(const std::shared_ptr<Reader>& reader) {
   std::vector<char> bytes(reader->block_bytes);
   for (;;) {
     int error = 0;
-    const bool read = pa_simple_read(reader->connection, bytes.data(), bytes.size(), &error) >= 0;
+    const bool read =
+        reader->pa.simple_read(reader->connection, bytes.data(), bytes.size(), &error) >= 0;
     std::lock_guard lock(reader->mutex);
     if (reader->stopped) break;
     if (!read) {
-      reader->on_error(pa_strerror(error));
+      reader->on_error(reader->pa.strerror(error));
       break;
     }
     switch (reader->format) {
@@ -154,7 +155,7 @@ class PulseInputStream final : public InputStream {
       reader_->playing = true;
     }
     int error = 0;
-    pa_simple_flush(reader_->connection, &error);
+    reader_->pa.simple_flush(reader_->connection, &error);
     try {
       thread_ = std::thread([reader = reader_] { read_blocks(reader); });
     } catch (const std::system_error& e) {
@@ -172,12 +173,13 @@ class PulseInputStream final : public InputStream {
 
 class PulseInputDevice final : public InputDevice {
  public:
-  explicit PulseInputDevice(SourceInfo source) : source_(std::move(source)) {}
+  PulseInputDevice(const PulseLibrary& pulse, SourceInfo source)
+      : pa_(pulse), source_(std::move(source)) {}
 
   Result<InputConfig> default_config() override {
     const auto [format, pulse_format] = stream_format(source_.spec.format);
     return InputConfig{source_.spec.channels, source_.spec.rate, format,
-                       pa_sample_format_to_string(pulse_format)};
+                       pa_.sample_format_to_string(pulse_format)};
   }
 
   Result<std::unique_ptr<InputStream>> build_stream(const InputConfig& config,
@@ -199,12 +201,12 @@ class PulseInputDevice final : public InputDevice {
     }
     spec.rate = config.sample_rate;
     spec.channels = static_cast<std::uint8_t>(std::max<int>(1, config.channels));
-    if (!pa_sample_spec_valid(&spec)) return fail("the sample format is not valid");
+    if (!pa_.sample_spec_valid(&spec)) return fail("the sample format is not valid");
 
-    auto reader = std::make_shared<Reader>();
+    auto reader = std::make_shared<Reader>(pa_);
     reader->format = config.format;
     // About 20 ms per block, whole frames.
-    const std::size_t frame_bytes = pa_frame_size(&spec);
+    const std::size_t frame_bytes = pa_.frame_size(&spec);
     reader->block_bytes = std::max<std::size_t>(1, spec.rate / 50) * frame_bytes;
     reader->on_samples = std::move(on_samples);
     reader->on_error = std::move(on_error);
@@ -212,22 +214,26 @@ class PulseInputDevice final : public InputDevice {
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.fragsize = static_cast<std::uint32_t>(reader->block_bytes);
     int error = 0;
-    reader->connection = pa_simple_new(nullptr, kClientName, PA_STREAM_RECORD, source_.name.c_str(),
-                                       "Voice input", &spec, nullptr, &attributes, &error);
-    if (reader->connection == nullptr) return fail(pa_strerror(error));
+    reader->connection =
+        pa_.simple_new(nullptr, kClientName, PA_STREAM_RECORD, source_.name.c_str(), "Voice input",
+                       &spec, nullptr, &attributes, &error);
+    if (reader->connection == nullptr) return fail(pa_.strerror(error));
     return std::make_unique<PulseInputStream>(std::move(reader));
   }
 
  private:
+  const PulseLibrary& pa_;
   SourceInfo source_;
 };
 
 }  // namespace
 
-std::unique_ptr<InputDevice> PulseAudioSource::default_input_device() {
-  auto source = find_default_source();
-  if (!source) return nullptr;
-  return std::make_unique<PulseInputDevice>(std::move(*source));
+Result<std::unique_ptr<InputDevice>> PulseAudioSource::default_input_device() {
+  auto pulse = pulse_library();
+  if (!pulse) return fail(pulse.error());
+  auto source = find_default_source(**pulse);
+  if (!source) return std::unique_ptr<InputDevice>();
+  return std::make_unique<PulseInputDevice>(**pulse, std::move(*source));
 }
 
 }  // namespace qm::platform
