@@ -3,7 +3,7 @@ import type { DateFields } from './dateFields';
 import { clockTime } from './clockTime';
 import { roleOfWord } from './dateWords';
 import { dueOf, extractDue } from './extractDue';
-import { splitOnSpaces } from './wordIndex';
+import { wordEnds } from './wordEnds';
 import { phraseTest } from './wordPatterns';
 
 interface CarriedDate {
@@ -33,40 +33,42 @@ const hasOwnTimeWord = phraseTest([
 export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const due = dueOf(segment, now);
   if (!due) return false;
-  const words = splitOnSpaces(segment.trim());
-  const n = words.length;
-  const roles = words.map(roleOfWord);
+  const words = wordEnds(segment.trim());
+  const role = (word: string | undefined) => (word === undefined ? undefined : roleOfWord(word));
+  // The first date word from the start, and the place of the last one counted from the end.
   let first = -1;
-  let last = -1;
-  for (let i = 0; i < n; i += 1) {
-    if (roles[i] !== 'date') continue;
-    if (first < 0) first = i;
-    last = i;
+  for (
+    let i = 0, r = role(words.fromStart(0));
+    r !== undefined;
+    i += 1, r = role(words.fromStart(i))
+  ) {
+    if (r === 'date') {
+      first = i;
+      break;
+    }
+  }
+  let lastFromEnd = Infinity;
+  for (let i = 1, r = role(words.fromEnd(1)); r !== undefined; i += 1, r = role(words.fromEnd(i))) {
+    if (r === 'date') {
+      lastFromEnd = i;
+      break;
+    }
   }
   // Whether the first (last) k words read the date. A run without a date word reads none; a run
   // that starts with a neutral word, or ends with a neutral or lead-in one, reads what the run
   // one shorter read (looked at just before).
-  const reads = (start: number, end: number) => {
-    return dueOf(words.slice(start, end).join(' '), now) === due;
-  };
-  const endsNothing = (i: number) => roles[i] === 'neutral' || roles[i] === 'lead-in';
-  const headReads = (k: number) => k > first && !endsNothing(k - 1) && reads(0, k);
-  const tailReads = (k: number) => n - k <= last && roles[n - k] !== 'neutral' && reads(n - k, n);
+  const endsNothing = (r: string | undefined) => r === 'neutral' || r === 'lead-in';
+  const headReads = (k: number) =>
+    k > first && !endsNothing(role(words.fromStart(k - 1))) && dueOf(words.head(k), now) === due;
+  const tailReads = (k: number) =>
+    k >= lastFromEnd && role(words.fromEnd(k)) !== 'neutral' && dueOf(words.tail(k), now) === due;
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).
-  for (let k = 1; k < n; k += 1) {
+  for (let k = 1; words.fromStart(k) !== undefined; k += 1) {
     if (headReads(k)) return !tailReads(k);
     if (tailReads(k)) return false;
   }
   return false;
-}
-
-// Where a span is first found from a point on: mostly within a few characters of it, found there
-// without setting up a search for the whole span.
-function positionOf(capture: string, span: string, from: number): number {
-  const near = Math.min(from + 8, capture.length);
-  for (let at = from; at <= near; at += 1) if (capture.startsWith(span, at)) return at;
-  return capture.indexOf(span, near + 1);
 }
 
 function hasOwnTime(span: string): boolean {
@@ -93,7 +95,7 @@ export function carryDates(
   let searchFrom = 0;
   spans.forEach((span, index) => {
     const own = fields[index] ?? {};
-    const position = span === '' ? -1 : positionOf(capture, span, searchFrom);
+    const position = span === '' ? -1 : capture.indexOf(span, searchFrom);
     if (position < 0) {
       result.push(own);
       carried = null;

@@ -100,13 +100,8 @@ function isSpace(c: number): boolean {
   );
 }
 
-/** White space other than one plain space. */
-const OTHER_SPACING = /[^\S ]| {2}/u;
-
 /** The same as `text.split(/\s+/u)` for a text without white space at either end. */
 export function splitOnSpaces(text: string): string[] {
-  // Words parted by single plain spaces: the native split.
-  if (!OTHER_SPACING.test(text)) return text.split(' ');
   const parts: string[] = [];
   let start = 0;
   let i = 0;
