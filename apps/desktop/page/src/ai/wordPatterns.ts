@@ -53,10 +53,15 @@ export function phraseTest(phrases: readonly string[]): (text: string) => boolea
   const longer = lower
     .filter((phrase) => !single.includes(phrase))
     .map((phrase) => phrase.split(SEPARATORS).filter((word) => word !== ''));
+  // A longer phrase needs its last word first (a phrase without words needs nothing).
+  const lastWords = longer.every((words) => words.length > 0)
+    ? wordList(longer.map((words) => words[words.length - 1]))
+    : null;
   return (text) => {
     const index = wordIndex(text);
     if (index === null) return pattern.test(text);
     if (holdsListed(index, singles)) return true;
+    if (lastWords !== null && !holdsListed(index, lastWords)) return false;
     return (
       longer.some((words) => words.every((word) => index.words.has(word))) && pattern.test(text)
     );
