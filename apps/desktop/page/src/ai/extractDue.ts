@@ -86,12 +86,28 @@ interface DueReading {
 }
 
 // The readings of one piece of work that reads the same texts more than once; null outside it.
-let kept: { at: number; readings: Map<string, DueReading | null> } | null = null;
+let kept: {
+  at: number;
+  readings: Map<string, DueReading | null>;
+  instants: Map<string, string>;
+} | null = null;
+
+// The instant of a local date and time, worked out once while readings are kept.
+function keptInstant(due: string, time: string): string {
+  if (kept === null) return localInstant(due, time);
+  const key = `${due}T${time}`;
+  let instant = kept.instants.get(key);
+  if (instant === undefined) {
+    instant = localInstant(due, time);
+    kept.instants.set(key, instant);
+  }
+  return instant;
+}
 
 /** Runs `work`, reading each text at most once while it runs (texts read again take the first reading). */
 export function withReadingsKept<T>(work: () => T): T {
   if (kept !== null) return work();
-  kept = { at: NaN, readings: new Map() };
+  kept = { at: NaN, readings: new Map(), instants: new Map() };
   try {
     return work();
   } finally {
@@ -103,7 +119,7 @@ export function withReadingsKept<T>(work: () => T): T {
 function readDue(text: unknown, now: Date): DueReading | null {
   if (kept === null || typeof text !== 'string') return readAfresh(text, now);
   const at = now.getTime();
-  if (at !== kept.at) kept = { at, readings: new Map() };
+  if (at !== kept.at) kept = { at, readings: new Map(), instants: kept.instants };
   const known = kept.readings.get(text);
   if (known !== undefined) return known;
   const reading = readAfresh(text, now);
@@ -147,7 +163,7 @@ export function extractDue(text: string, now: Date = new Date()): DateFields {
   const fields: DateFields = { due };
   if (dueTime === '') return fields;
   fields.dueTime = dueTime;
-  const reminderAt = holdsReminder(lower) ? localInstant(due, dueTime) : '';
+  const reminderAt = holdsReminder(lower) ? keptInstant(due, dueTime) : '';
   if (reminderAt !== '') {
     fields.reminderEnabled = true;
     fields.reminderAt = reminderAt;

@@ -134,12 +134,13 @@ function tableRow(line: string): string[] | null {
   return first === '' ? [] : [first];
 }
 
-const DATE_HINTS = ['day', 'tonight', 'tomorrow', 'weekend', 'month'];
+// On ASCII text, in any case: the hints of a date, and whole words (\b parts words as the word
+// index does).
+const DATE_HINT = /day|tonight|tomorrow|weekend|month/i;
 const SENTENCE_END = /[.!?]/u;
-// Whole words of a lower-cased ASCII text (\b parts the same words as the word index).
-const AND_WORD = /\band\b/;
-const THEN_WORD = /\b(?:then|plus)\b/;
-const ALSO_WORD = /\balso\b/;
+const AND_WORD = /\band\b/i;
+const THEN_WORD = /\b(?:then|plus)\b/i;
+const ALSO_WORD = /\balso\b/i;
 
 // What a line holds; breaks only drop words and marks, so the pieces hold no more. A line
 // beyond ASCII holds everything (case-insensitive matching reaches beyond ASCII there).
@@ -147,14 +148,13 @@ function lineHolds(text: string): LineHolds {
   if (!isAscii(text)) {
     return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
   }
-  const lower = text.toLowerCase();
   return {
-    date: DATE_HINTS.some((hint) => lower.includes(hint)),
+    date: DATE_HINT.test(text),
     sentenceEnd: SENTENCE_END.test(text),
     comma: text.includes(','),
-    and: AND_WORD.test(lower),
-    then: THEN_WORD.test(lower),
-    also: ALSO_WORD.test(lower),
+    and: AND_WORD.test(text),
+    then: THEN_WORD.test(text),
+    also: ALSO_WORD.test(text),
   };
 }
 
