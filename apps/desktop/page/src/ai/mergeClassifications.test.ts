@@ -186,6 +186,7 @@ describe('mergeClassifications', () => {
 
 describe('mergeClassifications reading each text once', () => {
   const phrases = ['Call mom', 'tomorrow', 'pay rent', 'Friday at 3pm', 'and', 'then', 'next week'];
+  phrases.push('remind me', 'at 9:30', 'this evening', 'in 20 minutes');
   const gaps = [' ', ', ', '. ', ' and ', '\n', '; '];
   const capture = fc
     .array(fc.tuple(fc.constantFrom(...phrases), fc.constantFrom(...gaps)), { maxLength: 10 })
