@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """ai_classify_tasks through qm-call against curl posting the recorded request to the same
-loopback fake (which answers at once). The goal figure is the command inside one running
-qm-call, as the program runs it; a fresh qm-call per call (process start and credential store
-connection included) is printed beside it for reference."""
+loopback fake (which answers at once). The goal figure is a fresh qm-call per call (process
+start and credential store connection included); the command inside one running qm-call, as
+the program runs it, is printed beside it, and so is the key's lookup alone by a fresh
+secret-tool, which curl (handed the key) never pays."""
 import json
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -81,6 +83,17 @@ def main():
                      "-H", "@" + headers, "--data-binary", "@" + body,
                      "https://generativelanguage.googleapis.com" + path], check=True)
 
+        # The saved key's entry, for a lookup by a fresh secret-tool.
+        listing = subprocess.run(
+            ["secret-tool", "search", "--all", "xdg:schema", "raz.adedidirazo.ziro.Credential"],
+            capture_output=True, text=True, check=True)
+        entry = dict(re.findall(r"^attribute\.(service|account) = (.*)$",
+                                listing.stdout + listing.stderr, re.M))
+
+        def keyring_once():
+            subprocess.run(["secret-tool", "lookup", "service", entry["service"], "account",
+                            entry["account"]], capture_output=True, check=True)
+
         running = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL, text=True)
 
@@ -90,22 +103,24 @@ def main():
             return json.loads(running.stdout.readline())
 
         checked(qm_running())
-        inside, fresh, theirs = [], [], []
+        inside, fresh, theirs, lookups = [], [], [], []
         for _ in range(RUNS):
             for samples, run in ((inside, qm_running), (fresh, lambda: qm_once(CALL))):
                 start = time.perf_counter()
                 answer = run()
                 samples.append(time.perf_counter() - start)
                 checked(answer)
-            start = time.perf_counter()
-            curl_once()
-            theirs.append(time.perf_counter() - start)
+            for samples, run in ((theirs, curl_once), (lookups, keyring_once)):
+                start = time.perf_counter()
+                run()
+                samples.append(time.perf_counter() - start)
         running.stdin.close()
         running.wait(timeout=10)
-        a, f, b = (statistics.median(s) * 1000 for s in (inside, fresh, theirs))
-        print(f"ai-classify-qm-call: {a / b:.2f}x curl posting the same body ({a:.1f} ms per "
-              f"call in a running qm-call vs {b:.1f} ms, median of {RUNS}, goal <= 1.5x); "
-              f"a fresh qm-call per call {f:.1f} ms ({f / b:.2f} of curl)")
+        a, f, b, k = (statistics.median(s) * 1000 for s in (inside, fresh, theirs, lookups))
+        print(f"ai-classify-qm-call: {f / b:.2f}x curl posting the same body ({f:.1f} ms per "
+              f"call by a fresh qm-call vs {b:.1f} ms, median of {RUNS}, goal <= 1.5x); "
+              f"in a running qm-call {a:.1f} ms ({a / b:.2f}x); the key's lookup alone by a "
+              f"fresh secret-tool {k:.1f} ms")
     finally:
         fakes.stdin.close()
         fakes.wait(timeout=10)
