@@ -35,7 +35,7 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   if (!due) return false;
   const words = wordEnds(segment.trim());
   const role = (word: string | undefined) => (word === undefined ? undefined : roleOfWord(word));
-  // The first date word from the start, and the place of the last one counted from the end.
+  // The first date word from the start.
   let first = -1;
   for (
     let i = 0, r = role(words.fromStart(0));
@@ -47,13 +47,16 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
       break;
     }
   }
+  // Whether one of the last k words names a date, looking back only as far as asked.
   let lastFromEnd = Infinity;
-  for (let i = 1, r = role(words.fromEnd(1)); r !== undefined; i += 1, r = role(words.fromEnd(i))) {
-    if (r === 'date') {
-      lastFromEnd = i;
-      break;
+  let lookedBack = 0;
+  const dateInLast = (k: number) => {
+    while (lastFromEnd === Infinity && lookedBack < k) {
+      lookedBack += 1;
+      if (role(words.fromEnd(lookedBack)) === 'date') lastFromEnd = lookedBack;
     }
-  }
+    return k >= lastFromEnd;
+  };
   // Whether the first (last) k words read the date. A run without a date word reads none; a run
   // that starts with a neutral word, or ends with a neutral or lead-in one, reads what the run
   // one shorter read (looked at just before).
@@ -61,7 +64,7 @@ export function dateLeads(segment: string, now: Date = new Date()): boolean {
   const headReads = (k: number) =>
     k > first && !endsNothing(role(words.fromStart(k - 1))) && dueOf(words.head(k), now) === due;
   const tailReads = (k: number) =>
-    k >= lastFromEnd && role(words.fromEnd(k)) !== 'neutral' && dueOf(words.tail(k), now) === due;
+    dateInLast(k) && role(words.fromEnd(k)) !== 'neutral' && dueOf(words.tail(k), now) === due;
   // It leads when the shortest leading run that reads the date is shorter than every trailing
   // run that reads it (and than the whole segment).
   for (let k = 1; words.fromStart(k) !== undefined; k += 1) {
