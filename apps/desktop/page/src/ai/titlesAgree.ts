@@ -47,18 +47,19 @@ const WORD = /[\p{L}\p{N}-]+/gu;
 
 const kept = (word: string): boolean => word.length >= 3 && !STOP_WORDS.has(word);
 
-// The same words by one pass over the characters, for a plain ASCII text; the first `enough`
-// of them when that many come before any character beyond ASCII.
-function asciiWordsOf(lower: string, enough = Infinity): string[] | null {
+// The same words by one pass over the characters, for a plain ASCII text (each word lower-cased
+// as it is cut); the first `enough` of them when that many come before any character beyond ASCII.
+function asciiWordsOf(text: string, enough = Infinity): string[] | null {
   const words: string[] = [];
   let start = -1;
-  for (let i = 0; i <= lower.length; i += 1) {
-    const c = i < lower.length ? lower.charCodeAt(i) : 0x20;
+  for (let i = 0; i <= text.length; i += 1) {
+    const c = i < text.length ? text.charCodeAt(i) : 0x20;
     if (c > 0x7f) return null;
-    if ((c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39) || c === 0x2d) {
+    const letter = c | 0x20;
+    if ((letter >= 0x61 && letter <= 0x7a) || (c >= 0x30 && c <= 0x39) || c === 0x2d) {
       if (start < 0) start = i;
     } else if (start >= 0) {
-      const word = lower.slice(start, i);
+      const word = text.slice(start, i).toLowerCase();
       if (kept(word) && words.push(word) >= enough) return words;
       start = -1;
     }
@@ -66,15 +67,18 @@ function asciiWordsOf(lower: string, enough = Infinity): string[] | null {
   return words;
 }
 
+const wordsByPattern = (text: string): string[] =>
+  (text.toLowerCase().match(WORD) ?? []).filter(kept);
+
 // Whether a text has a word, stopping at the first one on plain text.
 function hasWord(text: string): boolean {
-  const lower = (typeof text === 'string' ? text : '').toLowerCase();
-  return (asciiWordsOf(lower, 1) ?? (lower.match(WORD) ?? []).filter(kept)).length > 0;
+  const plain = typeof text === 'string' ? text : '';
+  return (asciiWordsOf(plain, 1) ?? wordsByPattern(plain)).length > 0;
 }
 
 function wordsOf(text: string): string[] {
-  const lower = (typeof text === 'string' ? text : '').toLowerCase();
-  return asciiWordsOf(lower) ?? (lower.match(WORD) ?? []).filter(kept);
+  const plain = typeof text === 'string' ? text : '';
+  return asciiWordsOf(plain) ?? wordsByPattern(plain);
 }
 
 /** Two titles agree when they share two words, or half the words of the shorter one. */
