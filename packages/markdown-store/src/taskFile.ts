@@ -20,7 +20,8 @@ import {
 } from '@quillmark/core';
 import { VaultMessageError } from './messages';
 import { mergeFrontmatter } from './frontmatter';
-import { parseYamlSubset, readYamlScalar, setEntry } from './yaml';
+import { readYamlScalar, setEntry } from './yaml';
+import { readFrontmatter } from './writtenYaml';
 
 export const TASK_FORMAT_VERSION = 1;
 const STATUSES: readonly string[] = ['active', 'completed', 'archived'];
@@ -133,7 +134,7 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   const frontmatterText = source.slice(4, close);
   let body = source.slice(close + 5);
   if (body.startsWith('\n')) body = body.slice(1);
-  const fm = parseYamlSubset(frontmatterText);
+  const fm = readFrontmatter(frontmatterText);
 
   const version = numberValue(fm.schema_version, 0);
   if (version > TASK_FORMAT_VERSION) {
@@ -296,7 +297,7 @@ export function taskFileValues(
  */
 export function fileFrontmatterOf(task: Partial<Task>, given: YamlMapping = {}): YamlMapping {
   const text = task.frontmatterText ?? '';
-  return text === '' || Object.keys(given).length > 0 ? given : parseYamlSubset(text);
+  return text === '' || Object.keys(given).length > 0 ? given : readFrontmatter(text);
 }
 
 /** The file text of a task. Throws a VaultMessageError (tooDeep) only for over-deep nesting. */

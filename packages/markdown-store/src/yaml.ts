@@ -28,7 +28,7 @@ export interface KeyLine {
 }
 
 /** Whether a UTF-16 unit is white space as String.prototype.trim sees it. */
-function isSpace(code: number): boolean {
+export function isSpace(code: number): boolean {
   if (code === 32 || (code >= 9 && code <= 13)) return true;
   if (code < 160) return false;
   return (
