@@ -47,6 +47,15 @@ describe('computeViewContents', () => {
     expect(computeViewContents(tasks, 'other', NOW).completed).toEqual([]);
   });
 
+  it('makes the Done list only when it is read, once, with the time of the call', () => {
+    const unread = [...tasks];
+    const contents = computeViewContents(unread, 'general', NOW);
+    unread.push(make({ id: 'g', completed: true, completedAt: '2025-03-12T09:00:00.000Z' }));
+    expect(Object.keys(contents)).toContain('completed');
+    expect(ids(contents.completed)).toEqual(['g', 'd', 'c']);
+    expect(contents.completed).toBe(contents.completed);
+  });
+
   it('filters each view when it is read, the same as filtering at once', () => {
     const all = computeViewContents(tasks, 'general', NOW);
     const shown = filterViewContents(all, 'a');

@@ -61,6 +61,17 @@ describe('weekInReviewStats', () => {
     expect(stats.splitCounts).toEqual([2, 1, 0, 1]);
   });
 
+  it('follows a done time changed in a task it counted before', () => {
+    const task = lastWeek(2);
+    expect(weekInReviewStats([task, thisWeek(1)], NOW).priorWeekCount).toBe(1);
+    task.completedAt = new Date(2025, 2, 11, 8).toISOString();
+    expect(weekInReviewStats([task, thisWeek(1)], NOW)).toMatchObject({
+      thisWeekCount: 2,
+      priorWeekCount: 0,
+      splitCounts: [1, 1, 0, 0],
+    });
+  });
+
   it.each([
     [3, 1, true],
     [3, 0, true],

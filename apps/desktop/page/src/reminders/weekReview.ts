@@ -1,4 +1,4 @@
-import { doneTasks, doneTime, parseInstant, type Task } from '@quillmark/core';
+import { doneTime, parseInstant, type Task } from '@quillmark/core';
 import { translate, type TranslateFn } from '../texts';
 
 export interface WeekReviewStats {
@@ -31,6 +31,19 @@ export function isoWeekKey(date: Date = new Date()): string {
   return `${year}-W${String(week).padStart(2, '0')}`;
 }
 
+// The done time of each task object, read once while its text stays: the stats follow every
+// change of the list, and years of completed tasks do not change.
+const doneMoments = new WeakMap<object, { text: string; moment: number | undefined }>();
+
+function doneMoment(task: Partial<Task>): number | undefined {
+  const text = doneTime(task);
+  const known = doneMoments.get(task);
+  if (known?.text === text) return known.moment;
+  const moment = text === '' ? undefined : parseInstant(text)?.getTime();
+  doneMoments.set(task, { text, moment });
+  return moment;
+}
+
 function localMidnight(date: Date, dayOffset: number): number {
   return new Date(date.getFullYear(), date.getMonth(), date.getDate() + dayOffset).getTime();
 }
@@ -46,8 +59,10 @@ export function weekInReviewStats(
   const priorStart = localMidnight(now, mondayOffset - 7);
   const thisWeek: Partial<Task>[] = [];
   const priorWeek: Partial<Task>[] = [];
-  for (const task of doneTasks(tasks, now, null)) {
-    const moment = parseInstant(doneTime(task))?.getTime();
+  // Only counts are taken, so the completed tasks need no sorting.
+  for (const task of tasks) {
+    if (!(task.completed || task.status === 'completed')) continue;
+    const moment = doneMoment(task);
     if (moment === undefined || Number.isNaN(moment)) continue;
     if (moment >= start && moment < end) thisWeek.push(task);
     else if (moment >= priorStart && moment < start) priorWeek.push(task);
