@@ -62,22 +62,22 @@ export function computeViewContents(
 ): ViewContents {
   const open = tasks.filter(isOpenTask);
   let completed: Task[] | undefined;
-  return Object.defineProperty(
-    {
-      quadrants: [
-        activeTasksInQuadrant(open, 1, matrixId),
-        activeTasksInQuadrant(open, 2, matrixId),
-        activeTasksInQuadrant(open, 3, matrixId),
-        activeTasksInQuadrant(open, 4, matrixId),
-      ],
-      due: dueSoonTasks(open, now, 7, true, matrixId),
-      schedule: recurringTasks(open, false, matrixId),
-    } as ViewContents,
-    // The Done list is made when it is first read: a change on the board does not go through
-    // years of completed tasks while the list is not shown.
-    'completed',
-    { enumerable: true, get: () => (completed ??= doneList(tasks, matrixId, now)) },
-  );
+  const lists: Omit<ViewContents, 'completed'> = {
+    quadrants: [
+      activeTasksInQuadrant(open, 1, matrixId),
+      activeTasksInQuadrant(open, 2, matrixId),
+      activeTasksInQuadrant(open, 3, matrixId),
+      activeTasksInQuadrant(open, 4, matrixId),
+    ],
+    due: dueSoonTasks(open, now, 7, true, matrixId),
+    schedule: recurringTasks(open, false, matrixId),
+  };
+  // The Done list is made when it is first read: a change on the board does not go through
+  // years of completed tasks while the list is not shown.
+  return Object.defineProperty(lists, 'completed', {
+    enumerable: true,
+    get: () => (completed ??= doneList(tasks, matrixId, now)),
+  }) as ViewContents;
 }
 
 // Filtered by the query; each view's lists are filtered when first read, so a keystroke on the
