@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <future>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "app/commands.h"
 #include "base/log.h"
@@ -89,6 +92,46 @@ TEST(Dispatch, BlockedTasksDoNotDelayOthers) {
   EXPECT_EQ(quick.get().value(), "done");
   release.set_value();
   for (auto& f : stuck) EXPECT_TRUE(f.get());
+}
+
+TEST(Dispatch, TaskAnswersAreGivenAndReleasedOnTheUiThread) {
+  test::AppFixture fixture;
+  CommandTable table;
+  table.add(
+      {"quick", RunsOn::Task, {}, [](AppContext&, const Args&) -> Result<json> { return "done"; }});
+  // A UI thread of its own: post_to_ui returns only after the job ran there and was dropped.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::function<void()> posted;
+  bool ran = false;
+  fixture.app.post_to_ui = [&](std::function<void()> job) {
+    std::unique_lock lock(mutex);
+    posted = std::move(job);
+    changed.notify_all();
+    changed.wait(lock, [&] { return ran; });
+  };
+  struct Release {
+    std::atomic<std::thread::id>* on;
+    ~Release() { on->store(std::this_thread::get_id()); }
+  };
+  std::atomic<std::thread::id> released_on;
+  std::thread::id answered_on;
+  auto release = std::make_shared<Release>(&released_on);
+  EXPECT_TRUE(dispatch_command(fixture.app, table, "quick", json::object(),
+                               [&answered_on, release = std::move(release)](Result<json>) {
+                                 answered_on = std::this_thread::get_id();
+                               }));
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return static_cast<bool>(posted); });
+    posted();
+    posted = nullptr;
+    ran = true;
+    changed.notify_all();
+  }
+  while (released_on.load() == std::thread::id()) std::this_thread::yield();
+  EXPECT_EQ(answered_on, std::this_thread::get_id());
+  EXPECT_EQ(released_on.load(), std::this_thread::get_id()) << "released on the worker";
 }
 
 TEST(Dispatch, UiCommandsAnswerBeforeDispatchReturns) {

@@ -42,10 +42,12 @@ bool dispatch_command(AppContext& app, const CommandTable& table, std::string_vi
     reply(run_body(app, *command, args));
     return true;
   }
+  // The reply may hold web view objects: it is called and released on the UI thread only,
+  // so the worker hands its one reference over instead of keeping a copy.
   auto shared_reply = std::make_shared<Reply>(std::move(reply));
-  app.runtime->spawn([&app, command, args, shared_reply] {
+  app.runtime->spawn([&app, command, args, shared_reply]() mutable {
     auto answer = std::make_shared<Result<CommandValue>>(run_body(app, *command, args));
-    app.post_to_ui([shared_reply, answer] { (*shared_reply)(std::move(*answer)); });
+    app.post_to_ui([reply = std::move(shared_reply), answer] { (*reply)(std::move(*answer)); });
   });
   return true;
 }

@@ -60,7 +60,7 @@ Answer GtkFolderPicker::pick_folder(const FolderPickerRequest& request) {
   }
   auto* job = new PickJob{request, owner_, {}, nullptr};
   std::future<Answer> answer = job->answer.get_future();
-  g_main_context_invoke(nullptr, show_picker, job);
+  g_idle_add(show_picker, job);  // always on the UI loop, never on this thread
   return answer.get();
 }
 

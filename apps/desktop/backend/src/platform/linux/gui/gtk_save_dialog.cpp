@@ -80,7 +80,7 @@ Answer GtkSaveDialog::choose_save_path(const SaveDialogRequest& request) {
   }
   auto* pending = new Pending{request, parent_, {}};
   std::future<Answer> answer = pending->answer.get_future();
-  g_main_context_invoke(nullptr, show_dialog, pending);  // owned by on_response from here
+  g_idle_add(show_dialog, pending);  // on the UI loop; owned by on_response from there
   return answer.get();
 }
 

@@ -77,9 +77,16 @@ class GtkShell final : public DesktopShell {
   }
 
   void post_to_ui(std::function<void()> job) override {
+    // On the UI thread the job runs at once. From any other thread it always waits for the
+    // UI loop: g_main_context_invoke would run it right there whenever the loop is not
+    // running (before start, after quit), touching GTK and the web view off their thread.
+    if (g_main_context_is_owner(g_main_context_default())) {
+      job();
+      return;
+    }
     auto* heap = new std::function<void()>(std::move(job));
-    g_main_context_invoke_full(
-        nullptr, G_PRIORITY_DEFAULT,
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
           (*static_cast<std::function<void()>*>(data))();
           return G_SOURCE_REMOVE;
