@@ -13,8 +13,7 @@ namespace {
 
 // Reads the arguments and runs the body; a thrown exception is logged as a panic
 // and answered as an error, so no call is ever left without an answer.
-Result<CommandValue> run_body(AppContext& app, const Command& command,
-                                const nlohmann::json& raw) {
+Result<CommandValue> run_body(AppContext& app, const Command& command, const nlohmann::json& raw) {
   try {
     auto args = read_args(command.name, command.args, raw);
     if (!args) return fail(args.error());
