@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/app_config.h"
+#include "util/json_text.h"
 #include "platform/linux/gui/bridge_script.h"
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/message_box.h"
@@ -41,7 +42,7 @@ class PendingReply {
 
   void answer(Result<nlohmann::ordered_json> result) {
     if (result) {
-      std::string text = dump(*result);
+      std::string text = json_text(*result);
       result = nlohmann::ordered_json();
       const std::size_t size = text.size();
       {
