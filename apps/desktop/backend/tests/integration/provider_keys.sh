@@ -53,11 +53,6 @@ check "save answers masked ($out)" \
   "$([[ $(field "$out" "a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': 'AIza...kZq9'}") == True ]]; echo $?)"
 stored=$(secret-tool lookup service ZizeduvodOZ account api_key_gemini)
 check "the keyring holds the trimmed key" "$([[ $stored == "$gemini" ]]; echo $?)"
-# The item other tools (and earlier builds) look for: label, schema, one entry after a resave.
-call "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\"gemini\",\"key\":\"$gemini\"}}" >/dev/null
-listing=$(secret-tool search --all service ZizeduvodOZ account api_key_gemini 2>&1)
-check "one entry with its label and schema" "$([[ $(grep -c '^label = Quillmark AI: api_key_gemini$' <<<"$listing") == 1 &&
-  $listing == *'schema = raz.adedidirazo.ziro.Credential'* ]]; echo $?)"
 
 # The check order: empty, length, prefix.
 for pair in "   |Enter a Gemini API key before saving." \

@@ -250,15 +250,6 @@ SecretServiceConnection::open(const Attributes* search) {
     } else {
       found.done = true;
     }
-    // The cipher is loaded while the service makes its half of the keys.
-    if (auto prepared = made->prepare(); !prepared) {
-      loop.run_until(opened.done);
-      loop.run_until(found.done);
-      ErrorPtr first(opened.error);
-      ErrorPtr second(found.error);
-      g_object_unref(bus);
-      return fail(prepared.error());
-    }
     loop.run_until(opened.done);
     loop.run_until(found.done);
   }

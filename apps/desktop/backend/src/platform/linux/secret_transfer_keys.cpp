@@ -7,10 +7,7 @@
 #include <openssl/kdf.h>
 #include <openssl/rand.h>
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 
 namespace qm::platform {
 
@@ -128,18 +125,10 @@ Result<TransferKeys> TransferKeys::generate() {
     return fail("the transfer keys could not be made");
   }
   // A random exponent below 2^1023 (under half the prime), never zero.
-  Wiped random{std::vector<unsigned char>(128)};
   do {
-    for (std::size_t got = 0; got < random.bytes.size();) {
-      const ssize_t n = getrandom(random.bytes.data() + got, random.bytes.size() - got, 0);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return fail("no random bytes for the transfer keys");
-      got += static_cast<std::size_t>(n);
-    }
-    random.bytes[0] &= 0x7f;
-    if (!BN_bin2bn(random.bytes.data(), static_cast<int>(random.bytes.size()),
-                   state->secret.get())) {
-      return fail("the transfer keys could not be made");
+    if (BN_priv_rand_ex(state->secret.get(), 1023, BN_RAND_TOP_ANY, BN_RAND_BOTTOM_ANY, 0,
+                        nullptr) != 1) {
+      return fail("no random bytes for the transfer keys");
     }
   } while (BN_is_zero(state->secret.get()));
   BN_set_flags(state->secret.get(), BN_FLG_CONSTTIME);
@@ -147,20 +136,16 @@ Result<TransferKeys> TransferKeys::generate() {
                  context.get()) != 1) {
     return fail("the transfer keys could not be made");
   }
+  // Fetched now so that agreeing costs only the arithmetic.
+  state->kdf.reset(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
+  state->cipher.reset(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
+  if (!state->kdf || !state->cipher) return fail("the transfer cipher is not available");
   std::vector<unsigned char> public_key(static_cast<std::size_t>(BN_num_bytes(exposed.get())));
   BN_bn2bin(exposed.get(), public_key.data());
   return TransferKeys(std::move(state), std::move(public_key));
 }
 
-Status TransferKeys::prepare() {
-  if (!state_->kdf) state_->kdf.reset(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
-  if (!state_->cipher) state_->cipher.reset(EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr));
-  if (!state_->kdf || !state_->cipher) return fail("the transfer cipher is not available");
-  return ok();
-}
-
 Result<TransferCipher> TransferKeys::agree(std::span<const unsigned char> peer_public) const {
-  if (!state_->kdf || !state_->cipher) return fail("the transfer cipher is not available");
   std::unique_ptr<BN_CTX, BnCtxFree> context(BN_CTX_new());
   BnPtr peer(BN_bin2bn(peer_public.data(), static_cast<int>(peer_public.size()), nullptr));
   BnPtr top(BN_dup(state_->prime.get()));

@@ -40,10 +40,7 @@ class TransferKeys {
  public:
   static constexpr const char* kAlgorithm = "dh-ietf1024-sha256-aes128-cbc-pkcs7";
 
-  // Only kernel randomness and arithmetic: cheap enough to make before the bus is up.
   static Result<TransferKeys> generate();
-  // Loads the key derivation and cipher; done while the service works on its half.
-  Status prepare();
   ~TransferKeys();
   TransferKeys(TransferKeys&&) noexcept;
   TransferKeys& operator=(TransferKeys&&) noexcept;
