@@ -1,116 +1,106 @@
 #include "platform/linux/secret_credential_store.h"
 
-#include <functional>
+#include <libsecret/secret.h>
 
-#include "platform/linux/secret_service_connection.h"
+#include <memory>
 
 namespace qm::platform {
 
 namespace {
 
-using Attributes = SecretServiceConnection::Attributes;
-using Items = SecretServiceConnection::Items;
+// Items are matched by their attributes only, so the schema name may change without
+// losing entries.
+const SecretSchema kSchema = {"raz.adedidirazo.ziro.Credential",
+                              SECRET_SCHEMA_DONT_MATCH_NAME,
+                              {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+                               {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
 
-// Items carry the schema name as well (the attribute libsecret's schemas add), so entries
-// stay shared with tools that look them up by schema. Searches match on the two
-// attributes only.
-constexpr const char* kSchemaName = "raz.adedidirazo.ziro.Credential";
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 
-Attributes entry_attributes(std::string_view service, std::string_view account) {
-  return {{"service", std::string(service)}, {"account", std::string(account)}};
+struct SecretFree {
+  void operator()(gchar* text) const { secret_password_free(text); }
+};
+using SecretPtr = std::unique_ptr<gchar, SecretFree>;
+
+// True when the failure means nobody answers for the Secret Service on the session bus.
+bool service_missing(const GError* error) {
+  if (error->domain == G_IO_ERROR) return true;  // no session bus to talk to
+  if (error->domain != G_DBUS_ERROR) return false;
+  switch (error->code) {
+    case G_DBUS_ERROR_SERVICE_UNKNOWN:
+    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+    case G_DBUS_ERROR_NO_SERVER:
+    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+    case G_DBUS_ERROR_SPAWN_FAILED:
+    case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+    case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+      return true;
+    default:
+      return false;
+  }
 }
 
-// The unlocked items, after asking the keyring to unlock the rest.
-Result<std::vector<std::string>> usable(SecretServiceConnection& connection, Items items) {
-  if (items.locked.empty()) return std::move(items.unlocked);
-  auto unlocked = connection.unlock(items.locked);
-  if (!unlocked) return fail(unlocked.error());
-  for (auto& path : *unlocked) items.unlocked.push_back(std::move(path));
-  return std::move(items.unlocked);
+// The store's description of a failure; never holds the secret (libsecret never puts it
+// in a message).
+std::string describe(GError* raw) {
+  ErrorPtr error(raw);
+  if (!error) return "the credential store failed without a reason";
+  if (g_dbus_error_is_remote_error(error.get())) g_dbus_error_strip_remote_error(error.get());
+  std::string text = error->message ? error->message : "unknown failure";
+  if (service_missing(error.get())) {
+    return "no Secret Service answers on the session bus (" + text +
+           "); start a keyring such as GNOME Keyring or KWallet";
+  }
+  return text;
 }
 
 }  // namespace
 
-SecretCredentialStore::SecretCredentialStore() = default;
-SecretCredentialStore::~SecretCredentialStore() = default;
-
-// Runs `body` on the kept session (opening one, with the search sent along, when there is
-// none). A failure that shows the session gone is tried once more on a new one.
-template <class T>
-Result<T> with_session(std::unique_ptr<SecretServiceConnection>& kept, const Attributes* search,
-                       const std::function<Result<T>(SecretServiceConnection&, Items)>& body) {
-  for (int attempt = 0;; ++attempt) {
-    Items items;
-    const bool fresh = !kept;
-    if (fresh) {
-      auto opened = SecretServiceConnection::open(search);
-      if (!opened) return fail(opened.error());
-      kept = std::move(opened->first);
-      items = std::move(opened->second);
-    } else if (search) {
-      auto found = kept->search(*search);
-      if (!found) {
-        const bool lost = kept->lost();
-        if (lost) kept.reset();
-        if (lost && attempt == 0) continue;
-        return fail(found.error());
-      }
-      items = std::move(*found);
-    }
-    auto result = body(*kept, std::move(items));
-    if (result || !kept->lost()) return result;
-    kept.reset();
-    if (fresh || attempt > 0) return result;
-  }
-}
-
 Result<std::optional<std::string>> SecretCredentialStore::read(std::string_view service,
                                                                std::string_view account) {
-  const std::lock_guard lock(mutex_);
-  const Attributes search = entry_attributes(service, account);
-  return with_session<std::optional<std::string>>(
-      connection_, &search,
-      [](SecretServiceConnection& connection, Items items) -> Result<std::optional<std::string>> {
-        auto paths = usable(connection, std::move(items));
-        if (!paths) return fail(paths.error());
-        if (paths->empty()) return std::optional<std::string>();
-        return connection.secret(paths->front());
-      });
+  const std::string service_text(service);
+  const std::string account_text(account);
+  GError* error = nullptr;
+  SecretPtr secret(secret_password_lookup_sync(&kSchema, nullptr, &error, "service",
+                                               service_text.c_str(), "account",
+                                               account_text.c_str(), nullptr));
+  if (error) return fail(describe(error));
+  if (!secret) return std::optional<std::string>();
+  return std::optional<std::string>(std::string(secret.get()));
 }
 
 Status SecretCredentialStore::write(std::string_view service, std::string_view account,
                                     std::string_view secret) {
-  // The store keeps text; a secret cut at a NUL must not pass for the whole.
+  // libsecret keeps text up to its first NUL; a cut secret must not pass for the whole.
   if (secret.find('\0') != std::string_view::npos) {
     return fail("the secret holds a NUL character, which the store cannot keep");
   }
-  const std::lock_guard lock(mutex_);
-  Attributes attributes = entry_attributes(service, account);
-  attributes.emplace_back("xdg:schema", kSchemaName);
-  const std::string label = "Quillmark AI: " + std::string(account);
-  auto written = with_session<bool>(
-      connection_, nullptr, [&](SecretServiceConnection& connection, Items) -> Result<bool> {
-        auto created = connection.create_item(label, attributes, secret);
-        if (!created) return fail(created.error());
-        return true;
-      });
-  if (!written) return fail(written.error());
+  const std::string service_text(service);
+  const std::string account_text(account);
+  const std::string secret_text(secret);
+  const std::string label = "Quillmark AI: " + account_text;
+  GError* error = nullptr;
+  const gboolean stored = secret_password_store_sync(
+      &kSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret_text.c_str(), nullptr, &error,
+      "service", service_text.c_str(), "account", account_text.c_str(), nullptr);
+  if (error) return fail(describe(error));
+  if (!stored) return fail("the credential store did not keep the entry");
   return ok();
 }
 
 Status SecretCredentialStore::remove(std::string_view service, std::string_view account) {
-  const std::lock_guard lock(mutex_);
-  const Attributes search = entry_attributes(service, account);
-  auto removed = with_session<bool>(
-      connection_, &search, [](SecretServiceConnection& connection, Items items) -> Result<bool> {
-        auto paths = usable(connection, std::move(items));
-        if (!paths) return fail(paths.error());
-        for (const auto& path : *paths) {
-          if (auto deleted = connection.delete_item(path); !deleted) return fail(deleted.error());
-        }
-        return true;
-      });
-  if (!removed) return fail(removed.error());
+  const std::string service_text(service);
+  const std::string account_text(account);
+  GError* error = nullptr;
+  // FALSE without an error means nothing matched, which is no failure.
+  secret_password_clear_sync(&kSchema, nullptr, &error, "service", service_text.c_str(), "account",
+                             account_text.c_str(), nullptr);
+  if (error) return fail(describe(error));
   return ok();
 }
 
