@@ -52,7 +52,14 @@ export type {
   KeyboardMoveOptions,
   KeyboardMoveTarget,
 } from './ordering';
-export { doneTime, doneTasks, dueBucketOf, dueSoonTasks, recurringTasks } from './lists';
+export {
+  doneTime,
+  doneTasks,
+  isDoneTask,
+  dueBucketOf,
+  dueSoonTasks,
+  recurringTasks,
+} from './lists';
 export { dueReminders, summarizeReminders } from './reminders';
 export { completeWithRecurrence } from './completion';
 export {

@@ -14,6 +14,11 @@ const msOf = (now: InstantLike): number =>
       ? now
       : (parseInstant(now)?.getTime() ?? NaN);
 
+/** Whether a task is done: flagged completed or in the completed status. */
+export function isDoneTask(task: Partial<Task>): boolean {
+  return Boolean(task.completed) || task.status === 'completed';
+}
+
 export function doneTime(task: Partial<Task>): string {
   return textOf(task.completedAt) || textOf(task.updatedAt);
 }
@@ -33,7 +38,7 @@ export function doneTasks<T extends Partial<Task>>(
   }
   const timeOf = (task: T): number => parseInstant(doneTime(task))?.getTime() ?? NaN;
   const done = inMatrix(tasks, matrixId).filter((task) => {
-    if (!(task.completed || task.status === 'completed') || doneTime(task) === '') return false;
+    if (!isDoneTask(task) || doneTime(task) === '') return false;
     if (windowStart === -Infinity) return true;
     const t = timeOf(task);
     return !Number.isNaN(t) && t >= windowStart;

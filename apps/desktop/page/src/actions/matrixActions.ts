@@ -1,6 +1,7 @@
 import {
   GENERAL_MATRIX_ID,
   createMatrixProfile,
+  isDoneTask,
   matrixIdSlug,
   mergeMatrixProfiles,
   nextPosition,
@@ -25,8 +26,6 @@ export interface NewMatrix {
   template?: unknown;
 }
 
-const isCompleted = (task: Task): boolean => task.completed || task.status === 'completed';
-
 // The tasks of one matrix moved, one after another, to the ends of the target's quadrants;
 // only completed tasks keep their positions (an archived one is placed like an open one).
 function movedTasks(tasks: Task[], from: string, to: string, updatedAt: string): Task[] {
@@ -34,7 +33,7 @@ function movedTasks(tasks: Task[], from: string, to: string, updatedAt: string):
   const moved: Task[] = [];
   list.forEach((task, index) => {
     if (matrixIdSlug(task.matrixId) !== from) return;
-    const position = isCompleted(task) ? task.position : nextPosition(list, task.quadrant, to);
+    const position = isDoneTask(task) ? task.position : nextPosition(list, task.quadrant, to);
     const next = { ...task, matrixId: to, position, updatedAt };
     list[index] = next;
     moved.push(next);

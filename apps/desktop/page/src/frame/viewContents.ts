@@ -2,6 +2,7 @@ import {
   activeTasksInQuadrant,
   doneTasks,
   dueSoonTasks,
+  isDoneTask,
   isOpenTask,
   matrixIdSlug,
   recurringTasks,
@@ -31,14 +32,12 @@ export function activeMatrixOf(
   return profiles.some((profile) => profile.id === slug) ? slug : 'general';
 }
 
-const isClosedTask = (task: Task) => Boolean(task.completed) || task.status === 'completed';
-
 // The Done list of the last call, kept while the completed tasks are the same objects: a change
 // of an open task does not sort years of completed ones again.
 let lastDone: { matrixId: string; closed: Task[]; list: Task[] } | null = null;
 
 function doneList(tasks: readonly Task[], matrixId: string, now: InstantLike): Task[] {
-  const closed = tasks.filter(isClosedTask);
+  const closed = tasks.filter(isDoneTask);
   const last = lastDone;
   if (
     last &&

@@ -1,4 +1,4 @@
-import { doneTime, parseInstant, type Task } from '@quillmark/core';
+import { doneTime, isDoneTask, parseInstant, type Task } from '@quillmark/core';
 import { translate, type TranslateFn } from '../texts';
 
 export interface WeekReviewStats {
@@ -61,7 +61,7 @@ export function weekInReviewStats(
   const priorWeek: Partial<Task>[] = [];
   // Only counts are taken, so the completed tasks need no sorting.
   for (const task of tasks) {
-    if (!(task.completed || task.status === 'completed')) continue;
+    if (!isDoneTask(task)) continue;
     const moment = doneMoment(task);
     if (moment === undefined || Number.isNaN(moment)) continue;
     if (moment >= start && moment < end) thisWeek.push(task);
