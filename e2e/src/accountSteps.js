@@ -1,6 +1,6 @@
 // Steps the account scenarios share: the settings the page starts with, the Account tab,
 // the dialog's buttons and headings.
-import { sleep, text, waitFor } from './harness.js';
+import { settled, sleep, text, waitFor } from './harness.js';
 
 const SETTINGS = 'quillmark-ai-next.appSettings';
 export const dialogTitle = (app) => text(app, '[role=dialog] h2');
@@ -28,13 +28,12 @@ export const clickButton = (app, name) =>
   );
 
 export async function useSettings(app, patch) {
-  await app.eval(
-    `localStorage.setItem(arguments[0], JSON.stringify(arguments[1])); location.reload();`,
+  await app.reload(
+    `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
     SETTINGS,
     { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
   );
-  await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
-  await sleep(300);
+  await settled(app);
 }
 
 export async function openAccountTab(app) {

@@ -368,6 +368,19 @@ export class App {
   async eval(script, ...args) {
     return this.driver.executeScript(script, ...args);
   }
+  // Runs `script` (arguments as for eval), reloads the page and waits for the new document's
+  // frame: until then the old document may still answer.
+  async reload(script = '', ...args) {
+    await this.eval(`window.__e2eOldDocument = true; ${script}; location.reload();`, ...args);
+    await waitFor(
+      () =>
+        this.eval(
+          `return !window.__e2eOldDocument && document.readyState === 'complete' &&
+             !!document.querySelector('.title-bar h1') && !!document.getElementById('settingsBtn')`,
+        ).catch(() => false),
+      'the reloaded page',
+    );
+  }
   // Ends the session; the program may already be gone.
   async close() {
     try {
@@ -390,6 +403,7 @@ export async function runScenarios(scenarios, filter) {
       if (filter && !scenario.name.includes(filter)) continue;
       const profile = new Profile(scenario.name.replace(/[^a-z0-9]+/gi, '-').slice(0, 40));
       const started = Date.now();
+      const firstLine = lines.length;
       const shotName = scenario.name.replace(/[^a-z0-9]+/gi, '-');
       let shot = false;
       const takeShot = async () => {
@@ -415,7 +429,7 @@ export async function runScenarios(scenarios, filter) {
         // a missing screenshot does not fail the scenario
       }
       await profile.cleanUp();
-      console.log(lines[lines.length - 1]);
+      for (const line of lines.slice(firstLine)) console.log(line);
     }
   } finally {
     driver.stop();

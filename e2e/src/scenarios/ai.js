@@ -6,7 +6,7 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { startFakes, startKeyring } from '../aiPeers.js';
-import { assert, assertEqual, pageShot, settled, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, pageShot, settled, text, waitFor } from '../harness.js';
 
 const KEY = 'AIza' + 'e2eKeyForTheLoopbackFake'.padEnd(31, 'k') + 'Zq9';
 const SETTINGS = 'quillmark-ai-next.appSettings';
@@ -51,15 +51,13 @@ const clickButton = (app, name, scope = '[role=dialog]') =>
   );
 
 async function useSettings(app, patch) {
-  await app.eval(
+  await app.reload(
     `const stored = JSON.parse(localStorage.getItem(arguments[0]) ?? '{}');
-     localStorage.setItem(arguments[0], JSON.stringify({ ...stored, ...arguments[1] }));
-     location.reload();`,
+     localStorage.setItem(arguments[0], JSON.stringify({ ...stored, ...arguments[1] }))`,
     SETTINGS,
     { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
   );
-  await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
-  await sleep(300);
+  await settled(app);
 }
 
 async function openAiTab(app) {

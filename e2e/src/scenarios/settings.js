@@ -80,10 +80,9 @@ const settingsDialog = {
     const app = await driver.open(profile);
     try {
       // Mark the tour done so it does not open by itself.
-      await app.eval(
-        'localStorage.setItem("quillmark-ai-next.appSettings", JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1, theme: "dark" })); location.reload();',
+      await app.reload(
+        'localStorage.setItem("quillmark-ai-next.appSettings", JSON.stringify({ onboardingCompleted: true, onboardingVersion: 1, theme: "dark" }))',
       );
-      await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
       // The folder has been read (the empty board's guide shows), when a tour would open.
       await waitFor(
         () => app.eval('return !!document.querySelector(".empty-guide-card")'),

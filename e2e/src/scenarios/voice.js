@@ -71,15 +71,13 @@ function modelHost(fakes) {
 }
 
 async function useSettings(app, patch) {
-  await app.eval(
+  await app.reload(
     `const stored = JSON.parse(localStorage.getItem(arguments[0]) ?? '{}');
      localStorage.setItem(arguments[0], JSON.stringify({ ...stored, ...arguments[1] }));
-     localStorage.setItem('quillmark-ai-next.showEmptyGuide', 'false');
-     location.reload();`,
+     localStorage.setItem('quillmark-ai-next.showEmptyGuide', 'false')`,
     SETTINGS,
     { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
   );
-  await waitFor(() => text(app, '.title-bar h1'), 'the title bar');
   await settled(app);
 }
 
