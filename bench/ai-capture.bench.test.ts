@@ -1,10 +1,13 @@
 // The page's side of one AI sort (split, dates, merge, guardrails) on a long capture against a
 // short one, and against JSON.parse + JSON.stringify of the same text. Prints the ratios.
+// Both sides are measured alike: a first (cold) call, then the same warm-up, then the median of
+// the same number of rounds (a capture is sorted in the long-lived page).
 import { it } from 'vitest';
 import { mergeClassifications } from '../apps/desktop/page/src/ai/mergeClassifications';
 import { splitCapture } from '../apps/desktop/page/src/ai/splitCapture';
 
-const ROUNDS = 30;
+const WARM_UP = 200;
+const ROUNDS = 101;
 const NOW = new Date(2026, 11, 16, 10, 0, 0);
 const LINES = [
   'Call the dentist about the checkup next Wednesday at 3pm and confirm the booking',
@@ -38,33 +41,48 @@ function sortPath(text: string): number {
   return mergeClassifications(segments, items, { capture: text, referenceDate: NOW }).items.length;
 }
 
-function fastest(run: () => void): number {
-  let best = Infinity;
-  for (let i = 0; i < ROUNDS; i += 1) {
-    const start = performance.now();
-    run();
-    best = Math.min(best, performance.now() - start);
-  }
-  return best;
+interface Timing {
+  coldMs: number;
+  medianMs: number;
+}
+
+function timed(run: () => void): number {
+  const start = performance.now();
+  run();
+  return performance.now() - start;
+}
+
+// The first call, then the median of ROUNDS calls after WARM_UP more.
+function measure(run: () => void): Timing {
+  const coldMs = timed(run);
+  for (let i = 0; i < WARM_UP; i += 1) run();
+  const times = Array.from({ length: ROUNDS }, () => timed(run)).sort((a, b) => a - b);
+  return { coldMs, medianMs: times[ROUNDS >> 1] };
 }
 
 it('the page side of a sort grows linearly and stays near JSON speed', () => {
   const long = capture(50, 8000);
   const short = capture(5, 800);
   let sink = 0;
-  const longMs = fastest(() => void (sink += sortPath(long)));
-  const shortMs = fastest(() => void (sink += sortPath(short)));
-  const jsonMs = fastest(
+  const longRun = measure(() => void (sink += sortPath(long)));
+  const shortRun = measure(() => void (sink += sortPath(short)));
+  const jsonRun = measure(
     () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length),
   );
-  const growth = longMs / long.length / (shortMs / short.length);
+  const longMs = longRun.medianMs;
+  const jsonMs = jsonRun.medianMs;
+  const growth = longMs / long.length / (shortRun.medianMs / short.length);
   console.log(
-    `ai-capture: 50 lines ${long.length} chars ${longMs.toFixed(2)} ms, 5 lines ${short.length} chars ` +
-      `${shortMs.toFixed(2)} ms, per-character ratio ${growth.toFixed(2)}x (goal <= 1.5x)`,
+    `ai-capture: 50 lines ${long.length} chars ${longMs.toFixed(3)} ms, 5 lines ${short.length} chars ` +
+      `${shortRun.medianMs.toFixed(3)} ms, per-character ratio ${growth.toFixed(2)}x (goal <= 1.5x)`,
   );
   console.log(
-    `ai-capture: 50 lines ${longMs.toFixed(2)} ms, JSON.parse+stringify ${jsonMs.toFixed(3)} ms, ` +
+    `ai-capture: 50 lines ${longMs.toFixed(3)} ms, JSON.parse+stringify ${jsonMs.toFixed(3)} ms, ` +
       `ratio ${(longMs / jsonMs).toFixed(1)}x (goal <= 10x)`,
+  );
+  console.log(
+    `ai-capture: first call 50 lines ${longRun.coldMs.toFixed(2)} ms, JSON.parse+stringify ` +
+      `${jsonRun.coldMs.toFixed(3)} ms, ratio ${(longRun.coldMs / jsonRun.coldMs).toFixed(1)}x (cold, no goal)`,
   );
   if (sink < 0) console.log(sink);
 });
