@@ -1,6 +1,6 @@
 // The clock time said in a task text ("at 3", "5pm", "14:30", "noon").
 import { hourMinute } from './calendar';
-import { wordIndex } from './wordIndex';
+import { holdsWord, wordIndex } from './wordIndex';
 import { mayHoldListed, wordList } from './wordLists';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
@@ -63,7 +63,7 @@ export function clockTime(text: string): ClockTime | null {
   const words = wordIndex(text);
   if (words !== null && !words.digits && !mayHoldListed(words, NOON_WORDS)) return null;
   for (const [pattern, time, needs] of FIXED) {
-    const match = words === null || words.words.has(needs) ? pattern.exec(text) : null;
+    const match = words === null || holdsWord(words, needs) ? pattern.exec(text) : null;
     if (match) return { time, index: match.index };
   }
   if (words !== null && !words.digits) return null;

@@ -138,12 +138,9 @@ const holdsCorrection = phraseTest([
 ]);
 const FIVE_MINUTES = 5 * 60 * 1000;
 
-const MONTH_STARTS = new Set(MONTH_KEYS);
-// Whether a word of the text starts with a month's first three letters ("dec", "dec2026").
-function startsMonth(words: WordIndex): boolean {
-  for (const word of words.words) if (MONTH_STARTS.has(word.slice(0, 3))) return true;
-  return false;
-}
+// A word (of a lower-cased ASCII text) that starts with a month's first three letters ("dec2026").
+const MONTH_START = new RegExp(`(?<![a-z0-9_])(?:${MONTH_KEYS.join('|')})`);
+const startsMonth = (words: WordIndex): boolean => MONTH_START.test(words.lower);
 
 const numberOf = (word: string): number => NUMBER_WORDS[word] ?? Number(word);
 const monthOf = (name: string): number => MONTH_KEYS.indexOf(name.slice(0, 3)) + 1;

@@ -140,7 +140,7 @@ describe('word-index shortcuts', () => {
   });
 
   it('build the index the plain reading gives', async () => {
-    const { buildIndex, splitOnSpaces } = await import('./wordIndex');
+    const { buildIndex, holdsWord, splitOnSpaces } = await import('./wordIndex');
     const spaces = [' ', '  ', '\t', '\n', '\u00a0', '\u2003', '\u3000', '\ufeff', '\u200b'];
     const spaced = fc
       .array(fc.tuple(fc.constantFrom(...vocabulary), fc.constantFrom(...spaces)), { maxLength: 8 })
@@ -156,11 +156,20 @@ describe('word-index shortcuts', () => {
             .split(/[^a-z0-9_]+/u)
             .filter((w) => w !== ''),
         );
-        expect(buildIndex(t)).toEqual(
-          ascii
-            ? { words, lower: t.toLowerCase(), digits: /[0-9]/u.test(t), held: undefined }
-            : null,
-        );
+        const index = buildIndex(t);
+        if (!ascii) {
+          expect(index).toBeNull();
+          return;
+        }
+        expect(index && { words: index.words, lower: index.lower, digits: index.digits }).toEqual({
+          words,
+          lower: t.toLowerCase(),
+          digits: /[0-9]/u.test(t),
+        });
+        // The words found in the one pass are the words cut out of the text.
+        for (const word of [...words, ...vocabulary.map((w) => w.toLowerCase())]) {
+          expect([word, holdsWord(index!, word)]).toEqual([word, words.has(word)]);
+        }
       }),
       { numRuns: 400 },
     );

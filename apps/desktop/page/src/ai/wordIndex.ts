@@ -1,5 +1,14 @@
 // The words of a plain ASCII text, read once so whole-word patterns can be skipped when a word
 // they need is missing. Any other text gets no index and takes every pattern.
+import {
+  flags,
+  flagSet,
+  knownWordCount,
+  knownWordId,
+  listTotal,
+  lookUpWord,
+  readKnownWords,
+} from './knownWords';
 
 export interface WordIndex {
   /** The lower-cased runs of letters, digits and "_". */
@@ -7,8 +16,41 @@ export interface WordIndex {
   /** The lower-cased text. */
   lower: string;
   digits: boolean;
-  /** Which registered word lists the text holds a word of (worked out on first use). */
-  held?: Uint8Array;
+  /** Whether the text holds a word of a registered list; undefined when not worked out. */
+  holdsList?(id: number): boolean | undefined;
+  /** Whether the text holds a known word, by id; undefined when not worked out. */
+  holdsKnown?(id: number): boolean | undefined;
+}
+
+// The words themselves are cut out of the text only when asked for; the lists and known words
+// were found in the one pass that read the text.
+class ReadText implements WordIndex {
+  private cut: Set<string> | undefined = undefined;
+  constructor(
+    readonly lower: string,
+    readonly digits: boolean,
+    /** The flags of the lists, then of the known words. */
+    private readonly marks: readonly number[],
+    private readonly room: number,
+    private readonly lists: number,
+  ) {}
+
+  get words(): ReadonlySet<string> {
+    if (this.cut === undefined) {
+      this.cut = new Set(this.lower.split(SEPARATORS));
+      this.cut.delete('');
+    }
+    return this.cut;
+  }
+
+  holdsList(id: number): boolean | undefined {
+    return id < this.lists ? flagSet(this.marks, id) : undefined;
+  }
+
+  holdsKnown(id: number): boolean | undefined {
+    const at = this.lists + id;
+    return at < this.room ? flagSet(this.marks, at) : undefined;
+  }
 }
 
 const NON_ASCII = /[^\x00-\x7f]/u;
@@ -40,24 +82,11 @@ function cached(text: string): WordIndex | null | undefined {
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
 export function buildIndex(text: string): WordIndex | null {
   const lower = text.toLowerCase();
-  const words = new Set<string>();
-  let digits = false;
-  let start = -1;
-  for (let i = 0; i < text.length; i += 1) {
-    // The lower case of an ASCII text has the same character codes beyond the letters.
-    if (text.charCodeAt(i) > 0x7f) return null;
-    const c = lower.charCodeAt(i);
-    const digit = c >= 0x30 && c <= 0x39;
-    if (digit || (c >= 0x61 && c <= 0x7a) || c === 0x5f) {
-      if (digit) digits = true;
-      if (start < 0) start = i;
-    } else if (start >= 0) {
-      words.add(lower.slice(start, i));
-      start = -1;
-    }
-  }
-  if (start >= 0) words.add(lower.slice(start));
-  return { words, lower, digits, held: undefined };
+  const lists = listTotal();
+  const room = lists + knownWordCount();
+  const marks = flags(room);
+  const digits = readKnownWords(text, lower, marks, room, lists);
+  return digits < 0 ? null : new ReadText(lower, digits === 1, marks, room, lists);
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
@@ -73,14 +102,24 @@ export function wordIndex(text: string): WordIndex | null {
   return known !== undefined ? known : keep(text, buildIndex(text));
 }
 
+/** Whether an indexed text holds a word. */
+export function holdsWord(index: WordIndex, word: string): boolean {
+  const id = lookUpWord(word);
+  const known = id < 0 ? undefined : index.holdsKnown?.(id);
+  if (known !== undefined) return known;
+  // A word looked for is known from now on.
+  knownWordId(word);
+  return index.words.has(word);
+}
+
 /** Whether the index holds any of the words; always true without an index. */
 export function mayHoldAny(index: WordIndex | null, words: readonly string[]): boolean {
-  return index === null || words.some((word) => index.words.has(word));
+  return index === null || words.some((word) => holdsWord(index, word));
 }
 
 /** Whether the index holds all of the words; always true without an index. */
 export function mayHoldAll(index: WordIndex | null, words: readonly string[]): boolean {
-  return index === null || words.every((word) => index.words.has(word));
+  return index === null || words.every((word) => holdsWord(index, word));
 }
 
 // The white space of regular expressions (\s): ASCII spaces, line ends and the Unicode spaces.

@@ -1,5 +1,6 @@
 // Fixed word lists, each registered once, so that whether a text holds a word of a list is one
 // lookup per text and list: a text's words are looked up once, for every list at the same time.
+import { registerList } from './knownWords';
 import type { WordIndex } from './wordIndex';
 
 export interface WordList {
@@ -7,39 +8,15 @@ export interface WordList {
   readonly words: readonly string[];
 }
 
-/** The lists each word belongs to. */
-const listsOf = new Map<string, number[]>();
-let listCount = 0;
-
 /** Registers a fixed list of lower-case words without spaces. */
 export function wordList(words: readonly string[]): WordList {
-  const id = listCount;
-  listCount += 1;
-  for (const word of new Set(words)) {
-    const lists = listsOf.get(word);
-    if (lists === undefined) listsOf.set(word, [id]);
-    else lists.push(id);
-  }
-  return { id, words };
-}
-
-// Which lists hold a word of the text, one flag per list registered when it was worked out.
-function listsHeld(index: WordIndex): Uint8Array {
-  let held = index.held;
-  if (held === undefined || held.length < listCount) {
-    held = new Uint8Array(listCount);
-    for (const word of index.words) {
-      const lists = listsOf.get(word);
-      if (lists !== undefined) for (const id of lists) held[id] = 1;
-    }
-    index.held = held;
-  }
-  return held;
+  return { id: registerList(words), words };
 }
 
 /** Whether an indexed text holds any word of the list. */
 export function holdsListed(index: WordIndex, list: WordList): boolean {
-  return listsHeld(index)[list.id] === 1;
+  // A list registered after the text was read is looked up by its words.
+  return index.holdsList?.(list.id) ?? list.words.some((word) => index.words.has(word));
 }
 
 /** Whether the text may hold a word of the list; always true without an index. */

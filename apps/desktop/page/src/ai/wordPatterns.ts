@@ -1,5 +1,5 @@
 // Whole-word matching for the capture grammar: a word is a run of letters, digits or "_".
-import { isAscii, SEPARATORS, wordIndex } from './wordIndex';
+import { holdsWord, isAscii, SEPARATORS, wordIndex } from './wordIndex';
 import { holdsListed, wordList } from './wordLists';
 
 /** No word character before this point. */
@@ -50,9 +50,10 @@ export function phraseTest(phrases: readonly string[]): (text: string) => boolea
   // A one-word phrase holds exactly when the word does; a longer one needs all its words first.
   const single = lower.filter((phrase) => /^[a-z0-9_]+$/u.test(phrase));
   const singles = wordList(single);
-  const longer = lower
-    .filter((phrase) => !single.includes(phrase))
-    .map((phrase) => phrase.split(SEPARATORS).filter((word) => word !== ''));
+  const longerPhrases = lower.filter((phrase) => !single.includes(phrase));
+  const longer = longerPhrases.map((phrase) =>
+    phrase.split(SEPARATORS).filter((word) => word !== ''),
+  );
   // A longer phrase needs its last word first (a phrase without words needs nothing).
   const lastWords = longer.every((words) => words.length > 0)
     ? wordList(longer.map((words) => words[words.length - 1]))
@@ -62,8 +63,36 @@ export function phraseTest(phrases: readonly string[]): (text: string) => boolea
     if (index === null) return pattern.test(text);
     if (holdsListed(index, singles)) return true;
     if (lastWords !== null && !holdsListed(index, lastWords)) return false;
-    return (
-      longer.some((words) => words.every((word) => index.words.has(word))) && pattern.test(text)
-    );
+    for (let i = 0; i < longer.length; i += 1) {
+      const words = longer[i];
+      if (
+        words.every((word) => holdsWord(index, word)) &&
+        holdsPhrase(index.lower, longerPhrases[i])
+      ) {
+        return true;
+      }
+    }
+    return false;
   };
+}
+
+const isWordCode = (c: number): boolean =>
+  (c >= 0x61 && c <= 0x7a) || (c >= 0x30 && c <= 0x39) || c === 0x5f;
+
+/** Whether a lower-cased ASCII text holds a lower-case phrase with no word character either side. */
+export function holdsPhrase(lower: string, phrase: string): boolean {
+  const last = lower.length - phrase.length;
+  for (
+    let at = lower.indexOf(phrase);
+    at >= 0;
+    at = at < last ? lower.indexOf(phrase, at + 1) : -1
+  ) {
+    if (
+      !isWordCode(lower.charCodeAt(at - 1)) &&
+      !isWordCode(lower.charCodeAt(at + phrase.length))
+    ) {
+      return true;
+    }
+  }
+  return false;
 }
