@@ -41,9 +41,6 @@ export function knownWordId(word: string): number {
   return id;
 }
 
-/** The id of a word when it is known, else -1 (never registers). */
-export const lookUpWord = (word: string): number => idOf.get(word) ?? -1;
-
 /** Registers a new list of words; returns its id. */
 export function registerList(words: readonly string[]): number {
   const id = listCount;
@@ -51,10 +48,6 @@ export function registerList(words: readonly string[]): number {
   for (const word of new Set(words)) listsOf[knownWordId(word)].push(id);
   return id;
 }
-
-/** How many words and lists are known now. */
-export const knownWordCount = (): number => known.length;
-export const listTotal = (): number => listCount;
 
 // The id of the known word lower[start, end) whose hash is `hash`; -1 when it is not known.
 function findKnown(lower: string, start: number, end: number, hash: number): number {
@@ -73,66 +66,80 @@ function findKnown(lower: string, start: number, end: number, hash: number): num
   return -1;
 }
 
-/** Flags packed 30 to a number (small integers, so a short plain array holds them). */
-export const FLAGS_PER_NUMBER = 30;
-
-/** Room for n flags, all clear. */
-export function flags(n: number): number[] {
-  const out: number[] = [];
-  for (let i = 0; i < n; i += FLAGS_PER_NUMBER) out.push(0);
-  return out;
-}
-
-/** Whether flag i is set. */
-export const flagSet = (marks: readonly number[], i: number): boolean =>
-  ((marks[(i / FLAGS_PER_NUMBER) | 0] >> (i % FLAGS_PER_NUMBER)) & 1) === 1;
-
-function setFlag(marks: number[], i: number): void {
-  const at = (i / FLAGS_PER_NUMBER) | 0;
-  marks[at] |= 1 << (i % FLAGS_PER_NUMBER);
-}
+// Flags packed 30 to a number (small integers, so a short plain array holds them).
+const FLAGS_PER_NUMBER = 30;
 
 /**
- * One pass over a text and its lower case. `marks` holds `room` flags: one per list first (`lists`
- * of them), then one per known word by id; the pass sets the flags of the known words the text
- * holds (as far as the room reaches) and of their lists. Words are runs of a-z, 0-9 and "_" of the lower
- * case. Gives -1 when the text holds a character beyond ASCII, else 1 when it holds a digit, else 0.
+ * The known words a text holds and the lists they belong to, found in one pass over the text and
+ * its lower case (words are runs of a-z, 0-9 and "_" of the lower case). Words and lists known
+ * after the pass are not answered (undefined).
  */
-export function readKnownWords(
-  text: string,
-  lower: string,
-  marks: number[],
-  room: number,
-  lists: number,
-): number {
-  let digits = 0;
-  let start = -1;
-  let hash = 0;
-  const length = text.length;
-  for (let i = 0; i <= length; i += 1) {
-    // The lower case of an ASCII text has the same character codes beyond the letters.
-    let c = 0x20;
-    if (i < length) {
-      if (text.charCodeAt(i) > 0x7f) return -1;
-      c = lower.charCodeAt(i);
-    }
-    const digit = c >= 0x30 && c <= 0x39;
-    if (digit || (c >= 0x61 && c <= 0x7a) || c === 0x5f) {
-      if (digit) digits = 1;
-      if (start < 0) {
-        start = i;
-        hash = 0;
-      }
-      hash = (Math.imul(hash, 31) + c) | 0;
-    } else if (start >= 0) {
-      const id = findKnown(lower, start, i, hash);
-      if (id >= 0 && lists + id < room) {
-        setFlag(marks, lists + id);
-        const its = listsOf[id];
-        for (let k = 0; k < its.length; k += 1) setFlag(marks, its[k]);
-      }
-      start = -1;
-    }
+export class KnownMarks {
+  /** A flag per list (as many as were known), then a flag per known word by id. */
+  private readonly marks: number[] = [];
+  private readonly lists = listCount;
+  private readonly room = listCount + known.length;
+  /** -1 when the text holds a character beyond ASCII, else 1 when it holds a digit, else 0. */
+  readonly kind: number;
+
+  constructor(text: string, lower: string) {
+    for (let i = 0; i < this.room; i += FLAGS_PER_NUMBER) this.marks.push(0);
+    this.kind = this.read(text, lower);
   }
-  return digits;
+
+  private flag(i: number): boolean {
+    return ((this.marks[(i / FLAGS_PER_NUMBER) | 0] >> (i % FLAGS_PER_NUMBER)) & 1) === 1;
+  }
+
+  private set(i: number): void {
+    this.marks[(i / FLAGS_PER_NUMBER) | 0] |= 1 << (i % FLAGS_PER_NUMBER);
+  }
+
+  /** Whether the text holds a word of the list. */
+  holdsList(id: number): boolean | undefined {
+    return id < this.lists ? this.flag(id) : undefined;
+  }
+
+  /** Whether the text holds the word (registered from now on when it is new). */
+  holdsWord(word: string): boolean | undefined {
+    const id = idOf.get(word);
+    if (id === undefined) {
+      knownWordId(word);
+      return undefined;
+    }
+    return this.lists + id < this.room ? this.flag(this.lists + id) : undefined;
+  }
+
+  private read(text: string, lower: string): number {
+    let digits = 0;
+    let start = -1;
+    let hash = 0;
+    const length = text.length;
+    for (let i = 0; i <= length; i += 1) {
+      // The lower case of an ASCII text has the same character codes beyond the letters.
+      let c = 0x20;
+      if (i < length) {
+        if (text.charCodeAt(i) > 0x7f) return -1;
+        c = lower.charCodeAt(i);
+      }
+      const digit = c >= 0x30 && c <= 0x39;
+      if (digit || (c >= 0x61 && c <= 0x7a) || c === 0x5f) {
+        if (digit) digits = 1;
+        if (start < 0) {
+          start = i;
+          hash = 0;
+        }
+        hash = (Math.imul(hash, 31) + c) | 0;
+      } else if (start >= 0) {
+        const id = findKnown(lower, start, i, hash);
+        if (id >= 0 && this.lists + id < this.room) {
+          this.set(this.lists + id);
+          const its = listsOf[id];
+          for (let k = 0; k < its.length; k += 1) this.set(its[k]);
+        }
+        start = -1;
+      }
+    }
+    return digits;
+  }
 }

@@ -1,14 +1,6 @@
 // The words of a plain ASCII text, read once so whole-word patterns can be skipped when a word
 // they need is missing. Any other text gets no index and takes every pattern.
-import {
-  flags,
-  flagSet,
-  knownWordCount,
-  knownWordId,
-  listTotal,
-  lookUpWord,
-  readKnownWords,
-} from './knownWords';
+import { KnownMarks } from './knownWords';
 
 export interface WordIndex {
   /** The lower-cased runs of letters, digits and "_". */
@@ -18,8 +10,8 @@ export interface WordIndex {
   digits: boolean;
   /** Whether the text holds a word of a registered list; undefined when not worked out. */
   holdsList?(id: number): boolean | undefined;
-  /** Whether the text holds a known word, by id; undefined when not worked out. */
-  holdsKnown?(id: number): boolean | undefined;
+  /** Whether the text holds a word; undefined when not worked out. */
+  holdsKnown?(word: string): boolean | undefined;
 }
 
 // The words themselves are cut out of the text only when asked for; the lists and known words
@@ -28,12 +20,12 @@ class ReadText implements WordIndex {
   private cut: Set<string> | undefined = undefined;
   constructor(
     readonly lower: string,
-    readonly digits: boolean,
-    /** The flags of the lists, then of the known words. */
-    private readonly marks: readonly number[],
-    private readonly room: number,
-    private readonly lists: number,
+    private readonly marks: KnownMarks,
   ) {}
+
+  get digits(): boolean {
+    return this.marks.kind === 1;
+  }
 
   get words(): ReadonlySet<string> {
     if (this.cut === undefined) {
@@ -44,12 +36,11 @@ class ReadText implements WordIndex {
   }
 
   holdsList(id: number): boolean | undefined {
-    return id < this.lists ? flagSet(this.marks, id) : undefined;
+    return this.marks.holdsList(id);
   }
 
-  holdsKnown(id: number): boolean | undefined {
-    const at = this.lists + id;
-    return at < this.room ? flagSet(this.marks, at) : undefined;
+  holdsKnown(word: string): boolean | undefined {
+    return this.marks.holdsWord(word);
   }
 }
 
@@ -74,7 +65,13 @@ function remember(text: string, index: WordIndex | null): void {
 function cached(text: string): WordIndex | null | undefined {
   const size = cachedTexts.length;
   for (let step = 0, i = newest; step < size; step += 1, i = i === 0 ? size - 1 : i - 1) {
-    if (cachedTexts[i] === text) return cachedIndexes[i];
+    if (cachedTexts[i] === text) {
+      const index = cachedIndexes[i];
+      // Found further back (often an equal text, compared character by character): kept again
+      // as the newest, so the next lookups of this text stop at once.
+      if (step > 0) remember(text, index);
+      return index;
+    }
   }
   return undefined;
 }
@@ -82,11 +79,8 @@ function cached(text: string): WordIndex | null | undefined {
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
 export function buildIndex(text: string): WordIndex | null {
   const lower = text.toLowerCase();
-  const lists = listTotal();
-  const room = lists + knownWordCount();
-  const marks = flags(room);
-  const digits = readKnownWords(text, lower, marks, room, lists);
-  return digits < 0 ? null : new ReadText(lower, digits === 1, marks, room, lists);
+  const marks = new KnownMarks(text, lower);
+  return marks.kind < 0 ? null : new ReadText(lower, marks);
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
@@ -104,12 +98,7 @@ export function wordIndex(text: string): WordIndex | null {
 
 /** Whether an indexed text holds a word. */
 export function holdsWord(index: WordIndex, word: string): boolean {
-  const id = lookUpWord(word);
-  const known = id < 0 ? undefined : index.holdsKnown?.(id);
-  if (known !== undefined) return known;
-  // A word looked for is known from now on.
-  knownWordId(word);
-  return index.words.has(word);
+  return index.holdsKnown?.(word) ?? index.words.has(word);
 }
 
 /** Whether the index holds any of the words; always true without an index. */
