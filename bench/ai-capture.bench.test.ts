@@ -1,10 +1,22 @@
 // The page's side of one AI sort (split, dates, merge, guardrails) on a long capture against a
 // short one, and against JSON.parse + JSON.stringify of the same text. Prints the ratios.
 // Both sides are measured alike: a first (cold) call, then the same warm-up, then the median of
-// the same number of rounds (a capture is sorted in the long-lived page).
+// the same number of rounds (a capture is sorted in the long-lived page). The page's code is
+// measured as the page ships it, bundled by the page's bundler into plain modules; the test
+// runner's own loading (each call between modules through an accessor) is printed beside it.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { build } from 'vite';
 import { it } from 'vitest';
-import { mergeClassifications } from '../apps/desktop/page/src/ai/mergeClassifications';
-import { splitCapture } from '../apps/desktop/page/src/ai/splitCapture';
+import * as loaded from '../apps/desktop/page/src/ai/mergeClassifications';
+import * as loadedSplit from '../apps/desktop/page/src/ai/splitCapture';
+
+type SortCode = {
+  splitCapture: typeof loadedSplit.splitCapture;
+  mergeClassifications: typeof loaded.mergeClassifications;
+};
 
 const WARM_UP = 200;
 const ROUNDS = 101;
@@ -29,8 +41,8 @@ function capture(lines: number, size: number): string {
   return text.slice(0, size);
 }
 
-function sortPath(text: string): number {
-  const segments = splitCapture(text);
+function sortPath(code: SortCode, text: string): number {
+  const segments = code.splitCapture(text);
   const items = segments.map((segment, index) => ({
     title: segment,
     quadrant: (index % 4) + 1,
@@ -38,7 +50,36 @@ function sortPath(text: string): number {
     reason: 'model',
     sourceId: index + 1,
   }));
-  return mergeClassifications(segments, items, { capture: text, referenceDate: NOW }).items.length;
+  return code.mergeClassifications(segments, items, { capture: text, referenceDate: NOW }).items
+    .length;
+}
+
+// The two entry points built as the page's build builds them (vite, production mode).
+async function bundled(): Promise<SortCode> {
+  const dir = mkdtempSync(join(tmpdir(), 'ai-capture-bench-'));
+  try {
+    const page = join(__dirname, '../apps/desktop/page/src/ai');
+    await build({
+      configFile: false,
+      logLevel: 'silent',
+      build: {
+        outDir: dir,
+        lib: {
+          entry: {
+            split: join(page, 'splitCapture.ts'),
+            merge: join(page, 'mergeClassifications.ts'),
+          },
+          formats: ['es'],
+          fileName: (_format, name) => `${name}.mjs`,
+        },
+      },
+    });
+    const split = await import(pathToFileURL(join(dir, 'split.mjs')).href);
+    const merge = await import(pathToFileURL(join(dir, 'merge.mjs')).href);
+    return { splitCapture: split.splitCapture, mergeClassifications: merge.mergeClassifications };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 interface Timing {
@@ -60,15 +101,17 @@ function measure(run: () => void): Timing {
   return { coldMs, medianMs: times[ROUNDS >> 1] };
 }
 
-it('the page side of a sort grows linearly and stays near JSON speed', () => {
+it('the page side of a sort grows linearly and stays near JSON speed', async () => {
+  const code = await bundled();
   const long = capture(50, 8000);
   const short = capture(5, 800);
   let sink = 0;
-  const longRun = measure(() => void (sink += sortPath(long)));
-  const shortRun = measure(() => void (sink += sortPath(short)));
+  const longRun = measure(() => void (sink += sortPath(code, long)));
+  const shortRun = measure(() => void (sink += sortPath(code, short)));
   const jsonRun = measure(
     () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length),
   );
+  const loadedRun = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
   const longMs = longRun.medianMs;
   const jsonMs = jsonRun.medianMs;
   const growth = longMs / long.length / (shortRun.medianMs / short.length);
@@ -83,6 +126,10 @@ it('the page side of a sort grows linearly and stays near JSON speed', () => {
   console.log(
     `ai-capture: first call 50 lines ${longRun.coldMs.toFixed(2)} ms, JSON.parse+stringify ` +
       `${jsonRun.coldMs.toFixed(3)} ms, ratio ${(longRun.coldMs / jsonRun.coldMs).toFixed(1)}x (cold, no goal)`,
+  );
+  console.log(
+    `ai-capture: 50 lines through the test runner's module loading ${loadedRun.medianMs.toFixed(3)} ms, ` +
+      `ratio ${(loadedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
   );
   if (sink < 0) console.log(sink);
 });
