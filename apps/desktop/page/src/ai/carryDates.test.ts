@@ -1,3 +1,4 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { carryDates, dateLeads } from './carryDates';
 import { extractDue } from './extractDue';
@@ -74,5 +75,30 @@ describe('carryDates', () => {
     ['call mom', false],
   ])('dateLeads(%s) is %s', (segment, leads) => {
     expect(dateLeads(segment, NOW)).toBe(leads);
+  });
+
+  it('a date goes over a comma to the next segment exactly when it leads its own', () => {
+    const phrase = fc.constantFrom(
+      ...['Call mom', 'tomorrow', 'Tomorrow call mom', 'pay rent', 'pay rent on Friday'],
+      ...['Friday at 3pm', 'check the bank', 'next week', 'tonight pay rent', 'in 2 days'],
+    );
+    const capture = fc
+      .array(fc.tuple(phrase, fc.constantFrom(', ', ' and ', '. ', ' ')), { maxLength: 8 })
+      .map((parts) => parts.map(([text, gap]) => text + gap).join(''));
+    fc.assert(
+      fc.property(capture, (text) => {
+        const spans = splitCapture(text);
+        const own = spans.map((span) => extractDue(span, NOW));
+        const result = carryDates(own, spans, text, NOW);
+        for (let i = 1; i < spans.length; i += 1) {
+          const before = text.indexOf(spans[i - 1]) + spans[i - 1].length;
+          const gap = text.slice(before, text.indexOf(spans[i], before));
+          if (gap.trim() !== ',' || !own[i - 1].due || own[i].due) continue;
+          const leads = dateLeads(spans[i - 1], NOW);
+          expect([spans[i], result[i].due]).toEqual([spans[i], leads ? own[i - 1].due : undefined]);
+        }
+      }),
+      { numRuns: 300 },
+    );
   });
 });

@@ -9,7 +9,16 @@ import { phraseTest } from './wordPatterns';
 interface CarriedDate {
   due: string;
   time: string;
-  leads: boolean;
+  /** Whether the date leads its segment; worked out only when asked. */
+  leads: () => boolean;
+}
+
+const ALWAYS = (): boolean => true;
+
+// Whether the date leads a segment, read at most once and only when asked.
+function leadsOnce(span: string, now: Date): () => boolean {
+  let leads: boolean | undefined;
+  return () => (leads ??= dateLeads(span, now));
 }
 
 const SENTENCE_BREAK = /[.!?\n;]/u;
@@ -112,22 +121,23 @@ export function carryDates(
     previousEnd = position + span.length;
 
     if (own.due) {
-      carried = { due: own.due, time: own.dueTime ?? '', leads: dateLeads(span, now) };
+      carried = { due: own.due, time: own.dueTime ?? '', leads: leadsOnce(span, now) };
       result.push(own);
       return;
     }
     if (!joined) {
       const read = lead.trim() === '' ? {} : extractDue(lead, now);
-      carried = read.due ? { due: read.due, time: read.dueTime ?? '', leads: true } : null;
+      carried = read.due ? { due: read.due, time: read.dueTime ?? '', leads: ALWAYS } : null;
       result.push(carried ? applyCarried(own, carried, span) : own);
       return;
     }
     const trimmedGap = gap.trim().toLowerCase();
+    // The plain checks of the gap first; whether the date leads is the costly one.
     const takes =
       carried !== null &&
-      (carried.leads ||
-        JOINING_GAPS.has(trimmedGap.replace(/\s+/gu, ' ')) ||
-        (trimmedGap === '' && /^(?:and|&)\s/iu.test(span)));
+      (JOINING_GAPS.has(trimmedGap.replace(/\s+/gu, ' ')) ||
+        (trimmedGap === '' && /^(?:and|&)\s/iu.test(span)) ||
+        carried.leads());
     if (takes && carried) result.push(applyCarried(own, carried, span));
     else {
       carried = null;
