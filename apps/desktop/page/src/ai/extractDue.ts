@@ -157,7 +157,7 @@ export function extractDue(text: string, now: Date = new Date()): DateFields {
   const reading = readDue(text, now);
   if (reading === null) return {};
   const { due, chosen, mentions, lower } = reading;
-  const clock = reading.clock ?? dueClock(lower, chosen, mentions);
+  const clock = (reading.clock ??= dueClock(lower, chosen, mentions));
   let dueTime = clock || chosen?.time || '';
   if (dueTime === '') dueTime = DAY_WORD_TIMES.find(([holds]) => holds(lower))?.[1] ?? '';
   const fields: DateFields = { due };
