@@ -1,7 +1,7 @@
 // Splits a rough capture into candidate task texts with fixed English rules.
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
 import { cleanTaskLine, firstCode, stripListMarker } from './lineCleaning';
-import { lineHolds, type LineHolds } from './lineHolds';
+import { isAscii } from './wordIndex';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
@@ -28,6 +28,15 @@ const HEADING = new RegExp(
 );
 const ACTION_ANYWHERE = new RegExp(ACTION, 'iu');
 
+// What a line holds, so the breaks that need something it lacks are skipped.
+interface LineHolds {
+  date: boolean;
+  sentenceEnd: boolean;
+  comma: boolean;
+  and: boolean;
+  then: boolean;
+  also: boolean;
+}
 type Break = readonly [RegExp, string, (line: LineHolds) => boolean];
 
 const DATE_BREAKS: readonly Break[] = [
@@ -123,6 +132,30 @@ function tableRow(line: string): string[] | null {
   if (TABLE_HEADER.test(cells[0])) return [];
   const first = cleanTaskLine(cells[0]);
   return first === '' ? [] : [first];
+}
+
+// On ASCII text, in any case: the hints of a date, and whole words (\b parts words as the word
+// index does).
+const DATE_HINT = /day|tonight|tomorrow|weekend|month/i;
+const SENTENCE_END = /[.!?]/u;
+const AND_WORD = /\band\b/i;
+const THEN_WORD = /\b(?:then|plus)\b/i;
+const ALSO_WORD = /\balso\b/i;
+
+// What a line holds; breaks only drop words and marks, so the pieces hold no more. A line
+// beyond ASCII holds everything (case-insensitive matching reaches beyond ASCII there).
+function lineHolds(text: string): LineHolds {
+  if (!isAscii(text)) {
+    return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
+  }
+  return {
+    date: DATE_HINT.test(text),
+    sentenceEnd: SENTENCE_END.test(text),
+    comma: text.includes(','),
+    and: AND_WORD.test(text),
+    then: THEN_WORD.test(text),
+    also: ALSO_WORD.test(text),
+  };
 }
 
 function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): string {
