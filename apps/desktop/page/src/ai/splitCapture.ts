@@ -142,10 +142,11 @@ const AND_WORD = /\band\b/i;
 const THEN_WORD = /\b(?:then|plus)\b/i;
 const ALSO_WORD = /\balso\b/i;
 
-// What a line holds; breaks only drop words and marks, so the pieces hold no more. A line
-// beyond ASCII holds everything (case-insensitive matching reaches beyond ASCII there).
-function lineHolds(text: string): LineHolds {
-  if (!isAscii(text)) {
+// What a line holds; breaks only drop words and marks, so the pieces hold no more. A line of an
+// ASCII capture is ASCII; a line beyond ASCII holds everything (case-insensitive matching reaches
+// beyond ASCII there).
+function lineHolds(text: string, asciiCapture: boolean): LineHolds {
+  if (!asciiCapture && !isAscii(text)) {
     return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
   }
   return {
@@ -169,10 +170,10 @@ function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): 
 // The lines of a text; most texts have one.
 const lines = (text: string): string[] => (text.includes('\n') ? text.split('\n') : [text]);
 
-function lineSegments(line: string): string[] {
+function lineSegments(line: string, asciiCapture: boolean): string[] {
   const text = withoutLeadIn(line);
   if (text === '') return [];
-  const holds = lineHolds(text);
+  const holds = lineHolds(text, asciiCapture);
   let broken = applyBreaks(text, DATE_BREAKS, holds);
   if (holds.and && holds.comma && holds.date) {
     broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
@@ -207,10 +208,11 @@ export function splitCapture(text: string): string[] {
   const capture = (typeof text === 'string' ? text : '').replace(/\r\n/gu, '\n').trim();
   if (capture === '') return [];
   const segments: string[] = [];
+  const ascii = isAscii(capture);
   for (const raw of capture.split(/\n+/u)) {
     const line = raw.trim();
     if (line === '') continue;
-    segments.push(...(tableRow(line) ?? lineSegments(line)));
+    segments.push(...(tableRow(line) ?? lineSegments(line, ascii)));
   }
   return segments;
 }
