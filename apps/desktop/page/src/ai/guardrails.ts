@@ -100,8 +100,9 @@ export function applyGuardrails<T extends GuardedItem>(
   }
 
   const due = dateFields.due ?? '';
-  const today = localDate(now);
-  if (quadrant === 1 && due !== '' && today !== '' && due > addDays(today, URGENT_WINDOW_DAYS)) {
+  // Today is worked out only for an urgent item with a due date.
+  const today = quadrant === 1 && due !== '' ? localDate(now) : '';
+  if (today !== '' && due > addDays(today, URGENT_WINDOW_DAYS)) {
     quadrant = 2;
     reason =
       reasonOf({ reason }) +
