@@ -41,6 +41,16 @@ function capture(lines: number, size: number): string {
   return text.slice(0, size);
 }
 
+// The same capture with a word of its own in each line, so no line repeats another (work kept
+// for a text read before does not help).
+function unrepeated(text: string): string {
+  const tag = (i: number) => String.fromCharCode(97 + (i % 26), 97 + Math.floor(i / 26));
+  return text
+    .split('\n')
+    .map((line, i) => line.replace(/ notes/gu, ` notes${tag(i)}`))
+    .join('\n');
+}
+
 function sortPath(code: SortCode, text: string): number {
   const segments = code.splitCapture(text);
   const items = segments.map((segment, index) => ({
@@ -93,7 +103,8 @@ function timed(run: () => void): number {
   return performance.now() - start;
 }
 
-// The first call, then the median of ROUNDS calls after WARM_UP more.
+// The first call, then the median of ROUNDS calls after WARM_UP more. Each run is measured on
+// its own: taking turns would leave the garbage of one run to be collected in the other's time.
 function measure(run: () => void): Timing {
   const coldMs = timed(run);
   for (let i = 0; i < WARM_UP; i += 1) run();
@@ -103,6 +114,8 @@ function measure(run: () => void): Timing {
 
 it('the page side of a sort grows linearly and stays near JSON speed', async () => {
   const code = await bundled();
+  // The build's own threads and garbage settle before anything is timed.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
   const long = capture(50, 8000);
   const short = capture(5, 800);
   let sink = 0;
@@ -112,6 +125,8 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
     () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length),
   );
   const loadedRun = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
+  const varied = unrepeated(long);
+  const variedRun = measure(() => void (sink += sortPath(code, varied)));
   const longMs = longRun.medianMs;
   const jsonMs = jsonRun.medianMs;
   const growth = longMs / long.length / (shortRun.medianMs / short.length);
@@ -130,6 +145,10 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
   console.log(
     `ai-capture: 50 lines through the test runner's module loading ${loadedRun.medianMs.toFixed(3)} ms, ` +
       `ratio ${(loadedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
+  );
+  console.log(
+    `ai-capture: 50 lines none repeated ${varied.length} chars ${variedRun.medianMs.toFixed(3)} ms, ` +
+      `ratio ${(variedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
   );
   if (sink < 0) console.log(sink);
 });
