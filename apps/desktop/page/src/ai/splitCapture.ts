@@ -159,10 +159,22 @@ function lineHolds(text: string, asciiCapture: boolean): LineHolds {
   };
 }
 
+// The same pattern matching once, to test a text: a replace that finds nothing costs several
+// times a test.
+const probes = new Map<RegExp, RegExp>();
+function probeOf(pattern: RegExp): RegExp {
+  let probe = probes.get(pattern);
+  if (probe === undefined) {
+    probe = new RegExp(pattern.source, pattern.flags.replace('g', ''));
+    probes.set(pattern, probe);
+  }
+  return probe;
+}
+
 function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): string {
   let out = text;
   for (const [pattern, replacement, needs] of breaks) {
-    if (needs(holds)) out = out.replace(pattern, replacement);
+    if (needs(holds) && probeOf(pattern).test(out)) out = out.replace(pattern, replacement);
   }
   return out;
 }
