@@ -63,7 +63,7 @@ function takenItems(
   items: AnswerItem[],
   n: number,
 ): { taken: (AnswerItem | null)[]; rejected: number } {
-  const byId: (AnswerItem | null)[] = Array.from({ length: n }, () => null);
+  const byId: (AnswerItem | null)[] = new Array<AnswerItem | null>(n).fill(null);
   let rejected = 0;
   let filed = 0;
   for (const item of items) {
