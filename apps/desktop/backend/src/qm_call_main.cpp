@@ -20,6 +20,7 @@
 #include "base/log.h"
 #include "platform/save_dialog.h"
 #include "platform/services.h"
+#include "util/json_text.h"
 #include "util/message_bounds.h"
 #include "vault/granted_roots.h"
 
@@ -49,7 +50,7 @@ std::string answer_line(const qm::Result<qm::CommandValue>& answer) {
   } else {
     line["error"] = answer.error();
   }
-  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+  return qm::json_text(line);
 }
 
 // Reads one line without its line feed; a line longer than the message limit is read to

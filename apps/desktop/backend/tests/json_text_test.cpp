@@ -70,5 +70,28 @@ TEST(JsonText, AgreesWithTheLibraryOnRandomBytesAndNesting) {
   }
 }
 
+TEST(JsonText, PrewrittenTextIsWrittenAsItIsAndParsedBack) {
+  const std::string inner = R"({"b":[1,"x\n"],"a":null})";
+  const ordered_json value = prewritten_json(JsonBytes(inner.begin(), inner.end()));
+  EXPECT_EQ(prewritten_text(value), inner);
+  EXPECT_EQ(json_text(value), inner);
+  EXPECT_EQ(json_text(ordered_json{{"ok", value}}), R"({"ok":)" + inner + "}");
+  EXPECT_EQ(json_text(expand_prewritten(value)), inner);  // key order kept
+  // Other binary values are no text of ours.
+  const ordered_json other = ordered_json::binary({'{', '}'}, 7);
+  EXPECT_FALSE(prewritten_text(other));
+  EXPECT_EQ(json_text(other), library_text(other));
+  EXPECT_FALSE(prewritten_text(ordered_json("{}")));
+}
+
+TEST(JsonText, AppendedStringsMatchTheLibrary) {
+  for (const std::string& text :
+       {std::string(), std::string("a\0\x1f\"\\ \xC3\xA9", 10), std::string("bad \xFF end")}) {
+    JsonBytes out;
+    append_json_string(out, text);
+    EXPECT_EQ(std::string(out.begin(), out.end()), library_text(ordered_json(text)));
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "support/vault_fixture.h"
+#include "util/json_text.h"
 #include "vault/content_hash.h"
+#include "vault/task_listing.h"
 
 namespace qm {
 namespace {
@@ -168,6 +170,30 @@ TEST_F(TaskListingTest, MatrixListIsReturnedRawWithinItsLimit) {
   EXPECT_EQ(read().error(),
             ".quillmark/matrices.json: Task file is not UTF-8 text, so the app leaves it "
             "unchanged. Save it as UTF-8 to open it.");
+}
+
+// The answer is written without a value tree; it must read exactly as the library writes
+// the same record.
+TEST(ListingAnswer, IsTheLibrarysTextOfTheRecord) {
+  TaskFileList list;
+  list.files.push_back({"Tasks/active/a.md",
+                        "---\r\nid: \"a\"\t\\\x01\n# caf\xC3\xA9 \xF0\x9F\x98\x80\n",
+                        1700000000123ULL, std::string(64, 'f')});
+  list.files.push_back({"Archive/b.md", "", 0, "00"});
+  list.errors = {"Tasks/c.md: bad \xFF byte", "Tasks: gone"};
+  const TaskFileList copy = list;
+  nlohmann::ordered_json tree = {{"files", nlohmann::ordered_json::array()},
+                                 {"errors", copy.errors}};
+  for (const auto& file : copy.files) {
+    tree["files"].push_back({{"path", file.path},
+                             {"content", file.content},
+                             {"mtimeMs", file.mtime_ms},
+                             {"contentHash", file.content_hash}});
+  }
+  const auto answer = listing_answer(std::move(list));
+  EXPECT_EQ(prewritten_text(answer),
+            tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  EXPECT_EQ(prewritten_text(listing_answer(TaskFileList{})), R"({"files":[],"errors":[]})");
 }
 
 TEST(ContentHash, MatchesSha256AndComparesLoosely) {

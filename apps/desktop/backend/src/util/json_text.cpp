@@ -12,14 +12,25 @@ namespace {
 
 using nlohmann::ordered_json;
 
+// Marks a binary value as JSON text written beforehand ('J').
+constexpr std::uint8_t kPrewritten = 0x4A;
+
 std::string library_text(const ordered_json& value) {
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
+void put(std::string& out, std::string_view text) {
+  out.append(text);
+}
+void put(JsonBytes& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+
 // Appends the quoted string; false (with nothing appended) when it is not well-formed UTF-8.
-bool append_string(std::string& out, std::string_view text) {
+template <class Out>
+bool append_string(Out& out, std::string_view text) {
   if (!utf8::is_valid(text)) return false;
-  out += '"';
+  out.push_back('"');
   std::size_t run = 0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -28,41 +39,41 @@ bool append_string(std::string& out, std::string_view text) {
       ++at;
       continue;
     }
-    out.append(text.substr(run, at - run));
+    put(out, text.substr(run, at - run));
     switch (c) {
       case '"':
-        out += "\\\"";
+        put(out, "\\\"");
         break;
       case '\\':
-        out += "\\\\";
+        put(out, "\\\\");
         break;
       case '\b':
-        out += "\\b";
+        put(out, "\\b");
         break;
       case '\f':
-        out += "\\f";
+        put(out, "\\f");
         break;
       case '\n':
-        out += "\\n";
+        put(out, "\\n");
         break;
       case '\r':
-        out += "\\r";
+        put(out, "\\r");
         break;
       case '\t':
-        out += "\\t";
+        put(out, "\\t");
         break;
       default: {
         static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                       '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0x0F];
+        put(out, "\\u00");
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 0x0F]);
       }
     }
     run = ++at;
   }
-  out.append(text.substr(run));
-  out += '"';
+  put(out, text.substr(run));
+  out.push_back('"');
   return true;
 }
 
@@ -101,6 +112,13 @@ void append_value(std::string& out, const ordered_json& value) {
     case ordered_json::value_t::string:
       if (!append_string(out, value.get_ref<const std::string&>())) out += library_text(value);
       break;
+    case ordered_json::value_t::binary:
+      if (auto text = prewritten_text(value)) {
+        out.append(*text);
+        break;
+      }
+      out += library_text(value);
+      break;
     default:
       out += library_text(value);
   }
@@ -112,6 +130,30 @@ std::string json_text(const ordered_json& value) {
   std::string out;
   append_value(out, value);
   return out;
+}
+
+void append_json_string(JsonBytes& out, std::string_view text) {
+  if (!append_string(out, text)) put(out, library_text(ordered_json(text)));
+}
+
+void append_json_raw(JsonBytes& out, std::string_view text) {
+  put(out, text);
+}
+
+ordered_json prewritten_json(JsonBytes&& text) {
+  return ordered_json::binary(std::move(text), kPrewritten);
+}
+
+std::optional<std::string_view> prewritten_text(const ordered_json& value) {
+  if (!value.is_binary()) return std::nullopt;
+  const auto& bytes = value.get_binary();
+  if (!bytes.has_subtype() || bytes.subtype() != kPrewritten) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+ordered_json expand_prewritten(ordered_json value) {
+  if (auto text = prewritten_text(value)) return ordered_json::parse(*text);
+  return value;
 }
 
 }  // namespace qm

@@ -31,7 +31,7 @@ void add_vault_read_commands(CommandTable& table) {
                if (!root) return fail(root.error());
                auto list = read_task_files(*root);
                if (!list) return fail(list.error());
-               return to_json(std::move(*list));
+               return listing_answer(std::move(*list));
              }});
   table.add({"vault_list_conflict_copies", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {
@@ -39,7 +39,7 @@ void add_vault_read_commands(CommandTable& table) {
                if (!root) return fail(root.error());
                auto list = list_conflict_copies(*root);
                if (!list) return fail(list.error());
-               return to_json(std::move(*list));
+               return listing_answer(std::move(*list));
              }});
   table.add({"vault_read_matrices", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "util/json_text.h"
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
 #include "vault/content_hash.h"
@@ -213,22 +214,36 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
   return list_files(root, ListingMode::ConflictCopies);
 }
 
-nlohmann::ordered_json to_json(TaskFileList&& list) {
-  nlohmann::ordered_json files = nlohmann::ordered_json::array();
-  files.get_ref<nlohmann::ordered_json::array_t&>().reserve(list.files.size());
+nlohmann::ordered_json listing_answer(TaskFileList&& list) {
+  // Escapes make the text a little longer than what it holds; one reserve covers most folders.
+  std::size_t size = 32;
+  for (const auto& file : list.files) {
+    size += file.path.size() + file.content.size() + file.content.size() / 16 +
+            file.content_hash.size() + 80;
+  }
+  for (const auto& error : list.errors) size += error.size() + 8;
+  JsonBytes out;
+  out.reserve(size);
+  append_json_raw(out, R"({"files":[)");
+  bool first = true;
   for (auto& file : list.files) {
-    nlohmann::ordered_json record = nlohmann::ordered_json::object();
-    record["path"] = std::move(file.path);
-    record["content"] = std::move(file.content);
-    record["mtimeMs"] = file.mtime_ms;
-    record["contentHash"] = std::move(file.content_hash);
-    files.push_back(std::move(record));
+    append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
+    first = false;
+    append_json_string(out, file.path);
+    append_json_raw(out, R"(,"content":)");
+    append_json_string(out, file.content);
+    std::string().swap(file.content);
+    append_json_raw(out, R"(,"mtimeMs":)");
+    append_json_raw(out, std::to_string(file.mtime_ms));
+    append_json_raw(out, R"(,"contentHash":)");
+    append_json_string(out, file.content_hash);
+    append_json_raw(out, "}");
   }
   list.files.clear();
-  nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-  answer["files"] = std::move(files);
-  answer["errors"] = std::move(list.errors);
-  return answer;
+  append_json_raw(out, R"(],"errors":)");
+  append_json_raw(out, json_text(nlohmann::ordered_json(std::move(list.errors))));
+  append_json_raw(out, "}");
+  return prewritten_json(std::move(out));
 }
 
 }  // namespace qm

@@ -37,7 +37,8 @@ Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
 void collect_markdown_files(const std::filesystem::path& folder, const std::string& relative,
                             TaskFileList& list, ListingMode mode);
 
-// The answer record; the texts are moved out of the list.
-nlohmann::ordered_json to_json(TaskFileList&& list);
+// The answer record {files: [{path, content, mtimeMs, contentHash}], errors}, written as JSON
+// text straight from the list (no value tree); the list's texts are released as it goes.
+nlohmann::ordered_json listing_answer(TaskFileList&& list);
 
 }  // namespace qm

@@ -12,6 +12,7 @@
 #include "base/command_table.h"
 #include "platform/app_context.h"
 #include "platform/fake/recording_opener.h"
+#include "util/json_text.h"
 
 namespace qm::test {
 
@@ -30,8 +31,9 @@ struct AppFixture {
                               const nlohmann::json& args = nlohmann::json::object()) {
     auto promise = std::make_shared<std::promise<Result<nlohmann::json>>>();
     auto future = promise->get_future();
-    handle_call(app, table, name, args, [promise](Result<nlohmann::json> answer) {
-      promise->set_value(std::move(answer));
+    handle_call(app, table, name, args, [promise](Result<CommandValue> answer) {
+      if (!answer) return promise->set_value(fail(answer.error()));
+      promise->set_value(nlohmann::json(expand_prewritten(std::move(*answer))));
     });
     return future.get();
   }

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "base/app_config.h"
-#include "util/json_text.h"
 #include "platform/linux/gui/bridge_script.h"
 #include "platform/linux/gui/gobject_ptr.h"
 #include "platform/linux/gui/message_box.h"
+#include "util/json_text.h"
 #include "util/message_bounds.h"
 #include "util/quoted_input.h"
 
@@ -27,6 +27,21 @@ std::string dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// The answer's JSON text, handed over without a copy: a prewritten text as it is, any other
+// value written now.
+GBytes* answer_bytes(nlohmann::ordered_json value) {
+  if (prewritten_text(value)) {
+    auto* text = new JsonBytes(std::move(value.get_binary()));
+    return g_bytes_new_with_free_func(
+        text->data(), text->size(), [](gpointer text) { delete static_cast<JsonBytes*>(text); },
+        text);
+  }
+  auto* text = new std::string(json_text(value));
+  return g_bytes_new_with_free_func(
+      text->data(), text->size(), [](gpointer text) { delete static_cast<std::string*>(text); },
+      text);
+}
+
 // Answers one message exactly once, with JSON text or an error text.
 class PendingReply {
  public:
@@ -42,12 +57,13 @@ class PendingReply {
 
   void answer(Result<nlohmann::ordered_json> result) {
     if (result) {
-      std::string text = json_text(*result);
+      GBytes* bytes = answer_bytes(std::move(*result));
       result = nlohmann::ordered_json();
-      const std::size_t size = text.size();
+      const std::size_t size = g_bytes_get_size(bytes);
       {
-        GObjectPtr<JSCValue> value(jsc_value_new_string(context_, text.c_str()));
-        std::string().swap(text);
+        // From counted bytes: an ASCII text becomes a string in one copy, none of it widened.
+        GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_, bytes));
+        g_bytes_unref(bytes);
         webkit_script_message_reply_return_value(reply_, value.get());
       }
       if (size >= kLargeAnswerBytes) ::malloc_trim(0);
