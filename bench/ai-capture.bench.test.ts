@@ -1,14 +1,14 @@
 // The page's side of one AI sort (split, dates, merge, guardrails) on a long capture against a
 // short one, and against JSON.parse + JSON.stringify of the same text. Prints the ratios.
-// Both sides are measured alike: a first (cold) call, then the same warm-up, then the median of
-// the same number of rounds (a capture is sorted in the long-lived page). The page's code is
-// measured as the page ships it, bundled by the page's bundler into plain modules; the test
-// runner's own loading (each call between modules through an accessor) is printed beside it.
+// Both sides are measured alike: a first (cold) call, then the same warm-up (a capture is sorted
+// in the long-lived page, where the code is long compiled), then the median of the same number of
+// rounds. The page's code is measured as the page ships it, built by vite into plain modules; the
+// test runner's own loading (each call between modules through an accessor) is printed beside it.
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { build } from 'vite';
 import { it } from 'vitest';
 import * as loaded from '../apps/desktop/page/src/ai/mergeClassifications';
 import * as loadedSplit from '../apps/desktop/page/src/ai/splitCapture';
@@ -18,8 +18,9 @@ type SortCode = {
   mergeClassifications: typeof loaded.mergeClassifications;
 };
 
-const WARM_UP = 200;
-const ROUNDS = 101;
+const WARM_UP = 1000;
+const ROUNDS = 105;
+const BLOCKS = 5;
 const NOW = new Date(2026, 11, 16, 10, 0, 0);
 const LINES = [
   'Call the dentist about the checkup next Wednesday at 3pm and confirm the booking',
@@ -64,26 +65,34 @@ function sortPath(code: SortCode, text: string): number {
     .length;
 }
 
+// The build, run in a process of its own so that its threads and garbage stay out of the timings.
+const BUILD = `
+const [dir, page] = process.argv.slice(1);
+const { build } = await import('vite');
+await build({
+  configFile: false,
+  logLevel: 'silent',
+  build: {
+    outDir: dir,
+    lib: {
+      entry: { split: page + '/splitCapture.ts', merge: page + '/mergeClassifications.ts' },
+      formats: ['es'],
+      fileName: (_format, name) => name + '.mjs',
+    },
+  },
+});
+`;
+
 // The two entry points built as the page's build builds them (vite, production mode).
 async function bundled(): Promise<SortCode> {
   const dir = mkdtempSync(join(tmpdir(), 'ai-capture-bench-'));
   try {
     const page = join(__dirname, '../apps/desktop/page/src/ai');
-    await build({
-      configFile: false,
-      logLevel: 'silent',
-      build: {
-        outDir: dir,
-        lib: {
-          entry: {
-            split: join(page, 'splitCapture.ts'),
-            merge: join(page, 'mergeClassifications.ts'),
-          },
-          formats: ['es'],
-          fileName: (_format, name) => `${name}.mjs`,
-        },
-      },
+    const built = spawnSync(process.execPath, ['--input-type=module', '-e', BUILD, dir, page], {
+      cwd: __dirname,
+      encoding: 'utf8',
     });
+    if (built.status !== 0) throw new Error(`the page build failed: ${built.stderr}`);
     const split = await import(pathToFileURL(join(dir, 'split.mjs')).href);
     const merge = await import(pathToFileURL(join(dir, 'merge.mjs')).href);
     return { splitCapture: split.splitCapture, mergeClassifications: merge.mergeClassifications };
@@ -103,30 +112,38 @@ function timed(run: () => void): number {
   return performance.now() - start;
 }
 
-// The first call, then the median of ROUNDS calls after WARM_UP more. Each run is measured on
-// its own: taking turns would leave the garbage of one run to be collected in the other's time.
-function measure(run: () => void): Timing {
-  const coldMs = timed(run);
-  for (let i = 0; i < WARM_UP; i += 1) run();
-  const times = Array.from({ length: ROUNDS }, () => timed(run)).sort((a, b) => a - b);
-  return { coldMs, medianMs: times[ROUNDS >> 1] };
+// The first call of each run, then WARM_UP more of each, then the median of ROUNDS calls of each.
+// The calls are made in blocks that take turns, so a change of the machine's load falls on each
+// run alike; within a block one run is timed alone (the first call of a block is not counted, it
+// may pay for the garbage of the other run).
+function measure(...runs: (() => void)[]): Timing[] {
+  const coldMs = runs.map(timed);
+  for (const run of runs) for (let i = 0; i < WARM_UP; i += 1) run();
+  const times = runs.map((): number[] => []);
+  const block = Math.ceil(ROUNDS / BLOCKS);
+  for (let b = 0; b < BLOCKS; b += 1) {
+    runs.forEach((run, k) => {
+      run();
+      for (let i = 0; i < block; i += 1) times[k].push(timed(run));
+    });
+  }
+  return runs.map((_, k) => {
+    const sorted = times[k].sort((a, b) => a - b);
+    return { coldMs: coldMs[k], medianMs: sorted[sorted.length >> 1] };
+  });
 }
 
 it('the page side of a sort grows linearly and stays near JSON speed', async () => {
   const code = await bundled();
-  // The build's own threads and garbage settle before anything is timed.
-  await new Promise((resolve) => setTimeout(resolve, 1000));
   const long = capture(50, 8000);
   const short = capture(5, 800);
   let sink = 0;
-  const longRun = measure(() => void (sink += sortPath(code, long)));
-  const shortRun = measure(() => void (sink += sortPath(code, short)));
-  const jsonRun = measure(
-    () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length),
-  );
-  const loadedRun = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
+  const json = () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length);
+  const [longRun, jsonRun] = measure(() => void (sink += sortPath(code, long)), json);
+  const [shortRun] = measure(() => void (sink += sortPath(code, short)));
+  const [loadedRun] = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
   const varied = unrepeated(long);
-  const variedRun = measure(() => void (sink += sortPath(code, varied)));
+  const [variedRun] = measure(() => void (sink += sortPath(code, varied)));
   const longMs = longRun.medianMs;
   const jsonMs = jsonRun.medianMs;
   const growth = longMs / long.length / (shortRun.medianMs / short.length);
