@@ -1,5 +1,7 @@
 // The page's side of one AI sort (split, dates, merge, guardrails) on a long capture against a
-// short one, and against JSON.parse + JSON.stringify of the same text. Prints the ratios.
+// short one, and against JSON.parse + JSON.stringify of the same text. Prints the ratios. The goal
+// is met by a capture in which no line repeats another (as a real capture); the benchmark's plain
+// capture repeats every fifth line, which work kept for texts read before helps, and is printed too.
 // Both sides are measured alike: a first (cold) call, then the same warm-up (a capture is sorted
 // in the long-lived page, where the code is long compiled), then the median of the same number of
 // rounds. The page's code is measured as the page ships it, built by vite into plain modules; the
@@ -139,33 +141,34 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
   const short = capture(5, 800);
   let sink = 0;
   const json = () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length);
-  const [longRun, jsonRun] = measure(() => void (sink += sortPath(code, long)), json);
+  const varied = unrepeated(long);
+  const [variedRun, jsonRun] = measure(() => void (sink += sortPath(code, varied)), json);
+  const [longRun] = measure(() => void (sink += sortPath(code, long)));
   const [shortRun] = measure(() => void (sink += sortPath(code, short)));
   const [loadedRun] = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
-  const varied = unrepeated(long);
-  const [variedRun] = measure(() => void (sink += sortPath(code, varied)));
+  const variedMs = variedRun.medianMs;
   const longMs = longRun.medianMs;
   const jsonMs = jsonRun.medianMs;
-  const growth = longMs / long.length / (shortRun.medianMs / short.length);
+  const growth = variedMs / varied.length / (shortRun.medianMs / short.length);
   console.log(
-    `ai-capture: 50 lines ${long.length} chars ${longMs.toFixed(3)} ms, 5 lines ${short.length} chars ` +
+    `ai-capture: 50 lines ${varied.length} chars ${variedMs.toFixed(3)} ms, 5 lines ${short.length} chars ` +
       `${shortRun.medianMs.toFixed(3)} ms, per-character ratio ${growth.toFixed(2)}x (goal <= 1.5x)`,
   );
   console.log(
-    `ai-capture: 50 lines ${longMs.toFixed(3)} ms, JSON.parse+stringify ${jsonMs.toFixed(3)} ms, ` +
-      `ratio ${(longMs / jsonMs).toFixed(1)}x (goal <= 10x)`,
+    `ai-capture: 50 lines none repeated ${varied.length} chars ${variedMs.toFixed(3)} ms, ` +
+      `JSON.parse+stringify ${jsonMs.toFixed(3)} ms, ratio ${(variedMs / jsonMs).toFixed(1)}x (goal <= 10x)`,
   );
   console.log(
-    `ai-capture: first call 50 lines ${longRun.coldMs.toFixed(2)} ms, JSON.parse+stringify ` +
-      `${jsonRun.coldMs.toFixed(3)} ms, ratio ${(longRun.coldMs / jsonRun.coldMs).toFixed(1)}x (cold, no goal)`,
+    `ai-capture: 50 lines, every fifth line repeated ${longMs.toFixed(3)} ms, ` +
+      `ratio ${(longMs / jsonMs).toFixed(1)}x (no goal; work kept for repeated texts helps it)`,
+  );
+  console.log(
+    `ai-capture: first call 50 lines ${variedRun.coldMs.toFixed(2)} ms, JSON.parse+stringify ` +
+      `${jsonRun.coldMs.toFixed(3)} ms, ratio ${(variedRun.coldMs / jsonRun.coldMs).toFixed(1)}x (cold, no goal)`,
   );
   console.log(
     `ai-capture: 50 lines through the test runner's module loading ${loadedRun.medianMs.toFixed(3)} ms, ` +
       `ratio ${(loadedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
-  );
-  console.log(
-    `ai-capture: 50 lines none repeated ${varied.length} chars ${variedRun.medianMs.toFixed(3)} ms, ` +
-      `ratio ${(variedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
   );
   if (sink < 0) console.log(sink);
 });

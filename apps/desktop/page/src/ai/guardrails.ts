@@ -3,6 +3,7 @@ import { localDate } from '@quillmark/core';
 import { addDays } from './calendar';
 import type { DateFields } from './dateFields';
 import { patternRules } from './guardrailRules';
+import { joinedLower } from './wordIndex';
 import { phraseTest } from './wordPatterns';
 
 export const URGENT_WINDOW_DAYS = 3;
@@ -81,7 +82,7 @@ export function applyGuardrails<T extends GuardedItem>(
   dateFields: DateFields,
   now: Date = new Date(),
 ): T & GuardrailOutcome {
-  const text = `${segmentTitle} ${typeof item.title === 'string' ? item.title : ''}`.toLowerCase();
+  const text = joinedLower(segmentTitle, typeof item.title === 'string' ? item.title : '');
   let quadrant = item.quadrant;
   let confidence = item.confidence;
   let reason = typeof item.reason === 'string' ? item.reason : '';

@@ -175,6 +175,35 @@ describe('word-index shortcuts', () => {
     );
   });
 
+  it('read two joined texts as the one text', async () => {
+    const { buildIndex, holdsWord, joinedLower, wordIndex } = await import('./wordIndex');
+    const { holdsListed, wordList } = await import('./wordLists');
+    const lists = [wordList(['mom', 'tax']), wordList(['friday', '5pm', 'notes'])];
+    fc.assert(
+      fc.property(anyText, anyText, (left, right) => {
+        const joined = joinedLower(left, right);
+        expect(joined).toBe(`${left} ${right}`.toLowerCase());
+        const plain = buildIndex(joined);
+        const index = wordIndex(joined);
+        if (plain === null || index === null) {
+          expect(index).toEqual(plain);
+          return;
+        }
+        expect({ words: index.words, digits: index.digits }).toEqual({
+          words: plain.words,
+          digits: plain.digits,
+        });
+        for (const word of [...plain.words, ...vocabulary.map((w) => w.toLowerCase()), 'new']) {
+          expect([word, holdsWord(index, word)]).toEqual([word, plain.words.has(word)]);
+        }
+        for (const list of [...lists, wordList([right.toLowerCase()])]) {
+          expect(holdsListed(index, list)).toBe(holdsListed(plain, list));
+        }
+      }),
+      { numRuns: 300 },
+    );
+  });
+
   it('are really taken on plain text', async () => {
     const { wordIndex } = await import('./wordIndex');
     expect(wordIndex('Pay the bill by Friday 5pm')?.words.has('friday')).toBe(true);

@@ -47,33 +47,21 @@ class ReadText implements WordIndex {
 const NON_ASCII = /[^\x00-\x7f]/u;
 /** What lies between the words of a lower-cased ASCII text. */
 export const SEPARATORS = /[^a-z0-9_]+/u;
-// The last texts indexed, newest first from `newest` backwards: a ring looked through by
-// comparison, so a text met once is never hashed (most lookups are of the last few texts).
-const CACHE_SIZE = 32;
-const cachedTexts: string[] = [];
-const cachedIndexes: (WordIndex | null)[] = [];
-let newest = -1;
+// The texts indexed lately: the texts of one capture are read by several readers (dates, carried
+// dates, guardrails), so they are kept until the table fills, then all dropped at once.
+const CACHE_SIZE = 512;
+const cache = new Map<string, WordIndex | null>();
+// The text looked up last (most lookups are of the text just read), answered without hashing.
+let lastText: string | undefined = undefined;
+let lastIndex: WordIndex | null = null;
 
 export const isAscii = (text: string): boolean => !NON_ASCII.test(text);
 
 function remember(text: string, index: WordIndex | null): void {
-  newest = (newest + 1) % CACHE_SIZE;
-  cachedTexts[newest] = text;
-  cachedIndexes[newest] = index;
-}
-
-function cached(text: string): WordIndex | null | undefined {
-  const size = cachedTexts.length;
-  for (let step = 0, i = newest; step < size; step += 1, i = i === 0 ? size - 1 : i - 1) {
-    if (cachedTexts[i] === text) {
-      const index = cachedIndexes[i];
-      // Found further back (often an equal text, compared character by character): kept again
-      // as the newest, so the next lookups of this text stop at once.
-      if (step > 0) remember(text, index);
-      return index;
-    }
-  }
-  return undefined;
+  if (cache.size >= CACHE_SIZE) cache.clear();
+  cache.set(text, index);
+  lastText = text;
+  lastIndex = index;
 }
 
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
@@ -84,16 +72,64 @@ export function buildIndex(text: string): WordIndex | null {
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
-  remember(text, index);
   // Its lower case has the same index.
   if (index !== null && index.lower !== text) remember(index.lower, index);
+  remember(text, index);
   return index;
 }
 
 /** The index of a text; null when the text holds any character beyond ASCII. */
 export function wordIndex(text: string): WordIndex | null {
-  const known = cached(text);
-  return known !== undefined ? known : keep(text, buildIndex(text));
+  if (text === lastText) return lastIndex;
+  const known = cache.get(text);
+  if (known === undefined) return keep(text, buildIndex(text));
+  lastText = text;
+  lastIndex = known;
+  return known;
+}
+
+// true when either side holds it, false when both do not, else not known.
+const either = (a: boolean | undefined, b: boolean | undefined): boolean | undefined =>
+  a === true || b === true ? true : a === undefined || b === undefined ? undefined : false;
+
+// Two indexed texts joined by a space: its words are the words of the two.
+class JoinedText implements WordIndex {
+  private union: Set<string> | undefined = undefined;
+  constructor(
+    readonly lower: string,
+    private readonly left: WordIndex,
+    private readonly right: WordIndex,
+  ) {}
+
+  get digits(): boolean {
+    return this.left.digits || this.right.digits;
+  }
+
+  get words(): ReadonlySet<string> {
+    this.union ??= new Set([...this.left.words, ...this.right.words]);
+    return this.union;
+  }
+
+  holdsList(id: number): boolean | undefined {
+    return either(this.left.holdsList?.(id), this.right.holdsList?.(id));
+  }
+
+  holdsKnown(word: string): boolean | undefined {
+    return either(this.left.holdsKnown?.(word), this.right.holdsKnown?.(word));
+  }
+}
+
+/**
+ * The lower case of `${left} ${right}`; its index is made from the indexes of the two texts
+ * (read once for every reader) and kept.
+ */
+export function joinedLower(left: string, right: string): string {
+  const first = wordIndex(left);
+  const second = first === null ? null : wordIndex(right);
+  if (first === null || second === null) return `${left} ${right}`.toLowerCase();
+  const text = `${first.lower} ${second.lower}`;
+  remember(text, new JoinedText(text, first, second));
+  return text;
 }
 
 /** Whether an indexed text holds a word. */
