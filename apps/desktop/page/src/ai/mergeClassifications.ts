@@ -8,6 +8,7 @@ import { applyGuardrails } from './guardrails';
 import { cleanTaskLine } from './lineCleaning';
 import { tidyTitle } from './tidyTitle';
 import { titlesAgree } from './titlesAgree';
+import { withIndexesKept } from './wordIndex';
 
 export interface MergeOptions {
   capture?: string;
@@ -84,7 +85,7 @@ export function mergeClassifications(
   items: unknown,
   options: MergeOptions = {},
 ): ClassificationMerge {
-  return withReadingsKept(() => mergeWithReadings(segments, items, options));
+  return withReadingsKept(() => withIndexesKept(() => mergeWithReadings(segments, items, options)));
 }
 
 function mergeWithReadings(

@@ -204,6 +204,19 @@ describe('word-index shortcuts', () => {
     );
   });
 
+  it('are kept for the whole of one piece of work and dropped after it', async () => {
+    const { withIndexesKept, wordIndex } = await import('./wordIndex');
+    const text = 'pay the bill by Friday';
+    const first = withIndexesKept(() => {
+      const index = wordIndex(text);
+      for (let i = 0; i < 100; i += 1) wordIndex(`note ${i}`);
+      expect(wordIndex(text)).toBe(index);
+      return index;
+    });
+    for (let i = 0; i < 100; i += 1) wordIndex(`other note ${i}`);
+    expect(wordIndex(text)).not.toBe(first);
+  });
+
   it('are really taken on plain text', async () => {
     const { wordIndex } = await import('./wordIndex');
     expect(wordIndex('Pay the bill by Friday 5pm')?.words.has('friday')).toBe(true);

@@ -47,21 +47,48 @@ class ReadText implements WordIndex {
 const NON_ASCII = /[^\x00-\x7f]/u;
 /** What lies between the words of a lower-cased ASCII text. */
 export const SEPARATORS = /[^a-z0-9_]+/u;
-// The texts indexed lately: the texts of one capture are read by several readers (dates, carried
-// dates, guardrails), so they are kept until the table fills, then all dropped at once.
-const CACHE_SIZE = 512;
+// The texts indexed lately, looked up by hash and dropped all at once when the table fills;
+// while a piece of work keeps its indexes (the readers of one capture read the same texts), until
+// it ends. The last few texts met are compared first, so the texts made on the way (lower cases,
+// joined titles) are never hashed.
+const CACHE_SIZE = 32;
 const cache = new Map<string, WordIndex | null>();
-// The text looked up last (most lookups are of the text just read), answered without hashing.
-let lastText: string | undefined = undefined;
-let lastIndex: WordIndex | null = null;
+let keeping = false;
+const RECENT = 4;
+const recentTexts: (string | undefined)[] = new Array<string | undefined>(RECENT).fill(undefined);
+const recentIndexes: (WordIndex | null)[] = new Array<WordIndex | null>(RECENT).fill(null);
+let newest = 0;
 
 export const isAscii = (text: string): boolean => !NON_ASCII.test(text);
 
+function meet(text: string, index: WordIndex | null): void {
+  newest = (newest + 1) % RECENT;
+  recentTexts[newest] = text;
+  recentIndexes[newest] = index;
+}
+
 function remember(text: string, index: WordIndex | null): void {
-  if (cache.size >= CACHE_SIZE) cache.clear();
+  if (cache.size >= CACHE_SIZE && !keeping) cache.clear();
   cache.set(text, index);
-  lastText = text;
-  lastIndex = index;
+}
+
+function forget(): void {
+  cache.clear();
+  recentTexts.fill(undefined);
+  recentIndexes.fill(null);
+}
+
+/** Runs `work` keeping the index of every text read while it runs; all are dropped after it. */
+export function withIndexesKept<T>(work: () => T): T {
+  if (keeping) return work();
+  keeping = true;
+  forget();
+  try {
+    return work();
+  } finally {
+    keeping = false;
+    forget();
+  }
 }
 
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
@@ -72,19 +99,21 @@ export function buildIndex(text: string): WordIndex | null {
 }
 
 function keep(text: string, index: WordIndex | null): WordIndex | null {
-  // Its lower case has the same index.
-  if (index !== null && index.lower !== text) remember(index.lower, index);
   remember(text, index);
+  // Its lower case has the same index.
+  if (index !== null && index.lower !== text) meet(index.lower, index);
+  meet(text, index);
   return index;
 }
 
 /** The index of a text; null when the text holds any character beyond ASCII. */
 export function wordIndex(text: string): WordIndex | null {
-  if (text === lastText) return lastIndex;
+  for (let step = 0, i = newest; step < RECENT; step += 1, i = i === 0 ? RECENT - 1 : i - 1) {
+    if (recentTexts[i] === text) return recentIndexes[i];
+  }
   const known = cache.get(text);
   if (known === undefined) return keep(text, buildIndex(text));
-  lastText = text;
-  lastIndex = known;
+  meet(text, known);
   return known;
 }
 
@@ -121,14 +150,14 @@ class JoinedText implements WordIndex {
 
 /**
  * The lower case of `${left} ${right}`; its index is made from the indexes of the two texts
- * (read once for every reader) and kept.
+ * (read once for every reader) and kept among the last texts met.
  */
 export function joinedLower(left: string, right: string): string {
   const first = wordIndex(left);
   const second = first === null ? null : wordIndex(right);
   if (first === null || second === null) return `${left} ${right}`.toLowerCase();
   const text = `${first.lower} ${second.lower}`;
-  remember(text, new JoinedText(text, first, second));
+  meet(text, new JoinedText(text, first, second));
   return text;
 }
 
