@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/json_text.h"
 #include "vault/content_hash.h"
 #include "vault/granted_roots.h"
 #include "vault/guarded_write.h"
@@ -78,7 +79,7 @@ void bench_read(const fs::path& scratch) {
     auto list = qm::read_task_files(*root_path);
     if (!list) std::abort();
     const std::size_t count = list->files.size();
-    const std::string answer = qm::to_json(std::move(*list)).dump();
+    const std::string answer = qm::json_text(qm::listing_answer(std::move(*list)));
     if (count != 10000 || answer.empty()) std::abort();
   };
   const std::string find =

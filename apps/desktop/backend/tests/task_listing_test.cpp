@@ -3,10 +3,12 @@
 #include <sys/time.h>
 
 #include <cstdio>
+#include <map>
 
 #include "support/vault_fixture.h"
 #include "util/json_text.h"
 #include "vault/content_hash.h"
+#include "vault/listing_cache.h"
 #include "vault/task_listing.h"
 
 namespace qm {
@@ -170,6 +172,55 @@ TEST_F(TaskListingTest, MatrixListIsReturnedRawWithinItsLimit) {
   EXPECT_EQ(read().error(),
             ".quillmark/matrices.json: Task file is not UTF-8 text, so the app leaves it "
             "unchanged. Save it as UTF-8 to open it.");
+}
+
+// Files are read by several threads; the answer must be what one walk in order gives: every
+// file with its own text and hash, and the error lines in the order the walk meets the files.
+TEST_F(TaskListingTest, ManyFoldersReadTogetherKeepTheWalksOrder) {
+  std::map<std::string, std::string> good;
+  for (int folder = 0; folder < 90; ++folder) {  // more folders than one batch holds open
+    for (int i = 0; i < 7; ++i) {
+      const std::string relative =
+          "Tasks/completed/m" + std::to_string(folder) + "/t" + std::to_string(i) + ".md";
+      const int kind = (folder * 7 + i) % 9;
+      if (kind == 0) {
+        put(relative, "caf\xE9 " + relative);
+      } else if (kind == 4) {
+        fs::create_directories((root / relative).parent_path());
+        ASSERT_EQ(::mkfifo((root / relative).c_str(), 0600), 0);
+      } else {
+        good[relative] = "# " + relative + "\n" + std::string(folder * 31 + i, 'n');
+        put(relative, good[relative]);
+      }
+    }
+  }
+  std::vector<std::string> expected_errors;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "Tasks")) {
+    const std::string relative = fs::relative(entry.path(), root).string();
+    if (entry.is_fifo()) expected_errors.push_back(relative + ": not a regular file");
+    if (entry.is_regular_file() && !good.contains(relative)) {
+      expected_errors.push_back(relative +
+                                ": Task file is not UTF-8 text, so the app leaves it unchanged. "
+                                "Save it as UTF-8 to open it.");
+    }
+  }
+
+  const json first = list();
+  ASSERT_EQ(first["files"].size(), good.size());
+  auto expected = good.begin();
+  for (const auto& file : first["files"]) {
+    EXPECT_EQ(file["path"], expected->first);
+    EXPECT_EQ(file["content"], expected->second);
+    EXPECT_EQ(file["contentHash"], content_hash(expected->second));
+    ++expected;
+  }
+  EXPECT_EQ(first["errors"], json(expected_errors));
+  // Once the files have settled the cache keeps them; a listing from it answers the same.
+  task_listing_cache().set_settle_margin_ns(0);
+  EXPECT_EQ(list(), first);
+  EXPECT_EQ(list(), first);
+  task_listing_cache().set_settle_margin_ns(ListingCache::kSettleMarginNs);
+  task_listing_cache().forget();
 }
 
 // The answer is written without a value tree; it must read exactly as the library writes

@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "util/json_text.h"
+#include "util/spread_work.h"
 #include "util/utf8.h"
 #include "util/utf8_lossy.h"
 #include "vault/content_hash.h"
@@ -26,7 +28,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct CloseDir {
-  void operator()(DIR* dir) const { ::closedir(dir); }
+  void operator()(DIR* dir) const {
+    if (dir != nullptr) ::closedir(dir);
+  }
 };
 
 enum class EntryKind { Link, Folder, Other };
@@ -37,18 +41,47 @@ bool wanted_name(std::string_view name, ListingMode mode) {
   return conflict == (mode == ListingMode::ConflictCopies);
 }
 
-void add_error(TaskFileList& list, std::string_view path, std::string_view message) {
-  list.errors.push_back(file_error_line(path, message));
-}
+using SharedDir = std::shared_ptr<DIR>;
 
-// One walk: where its files go and, for the task files, what an earlier listing read.
+// What reading one file gave: the file, or its error line; and what the cache may keep.
+struct FileRead {
+  std::optional<TaskFile> file;
+  std::string error;
+  std::optional<ListedFile> listed;
+};
+
+// A file met by the walk, read later with the others of its batch.
+struct FileJob {
+  SharedDir folder;
+  std::string name;
+  std::string relative;
+  FileRead read;
+};
+
+// One step of the walk in the order met: an error line, or a file to read.
+struct Step {
+  std::string error;
+  std::size_t job = 0;
+  bool is_file = false;
+};
+
+// One walk: where its files go and, for the task files, what an earlier listing read. Files are
+// gathered in batches and read by a few threads; their results join the list in walk order.
 struct Walk {
   TaskFileList& list;
   ListingMode mode;
   const ListedFiles* known = nullptr;  // null: read every file
   ListedFiles* seen = nullptr;
   std::int64_t settled_before_ns = 0;
+  std::vector<Step> steps;
+  std::vector<FileJob> jobs;
+  std::size_t folders_held = 0;
+
+  void add_error(std::string line) { steps.push_back({std::move(line)}); }
 };
+
+// Each pending file keeps its folder open; a batch is read before more than this are held.
+constexpr std::size_t kFoldersHeld = 64;
 
 std::int64_t now_ns() {
   struct timespec now {};
@@ -56,68 +89,103 @@ std::int64_t now_ns() {
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+FileRead failed(const std::string& relative, std::string_view message) {
+  FileRead out;
+  out.error = file_error_line(relative, message);
+  return out;
+}
+
 // A file unchanged since an earlier listing is read again without the checks and the hash of
 // then; it counts as unchanged only when its stamp stays the same through the read.
-bool take_known(int folder_fd, const char* name, const std::string& relative, Walk& walk) {
-  if (walk.known == nullptr) return false;
-  const auto found = walk.known->find(relative);
-  if (found == walk.known->end()) return false;
+std::optional<FileRead> take_known(int folder_fd, const char* name, const std::string& relative,
+                                   const ListedFiles* known_files) {
+  if (known_files == nullptr) return std::nullopt;
+  const auto found = known_files->find(relative);
+  if (found == known_files->end()) return std::nullopt;
   const ListedFile& known = found->second;
   UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd) return false;
+  if (!fd) return std::nullopt;
   const auto unchanged = [&] {
     struct stat info {};
     return ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
            FileStamp::of(info) == known.stamp;
   };
-  if (!unchanged()) return false;
+  if (!unchanged()) return std::nullopt;
   auto bytes = read_up_to(fd.get(), kTaskFileLimit);
-  if (!bytes || !unchanged()) return false;
-  walk.list.files.push_back({relative, std::move(*bytes), known.mtime_ms, known.content_hash});
-  walk.seen->emplace(relative, known);
-  return true;
+  if (!bytes || !unchanged()) return std::nullopt;
+  FileRead out;
+  out.file = TaskFile{relative, std::move(*bytes), known.mtime_ms, known.content_hash};
+  out.listed = known;
+  return out;
 }
 
-void read_one(int folder_fd, const char* name, const std::string& relative, Walk& walk) {
-  if (take_known(folder_fd, name, relative, walk)) return;
-  TaskFileList& list = walk.list;
+FileRead read_one(int folder_fd, const char* name, const std::string& relative, const Walk& walk) {
+  if (auto known = take_known(folder_fd, name, relative, walk.known)) return std::move(*known);
   UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd) return add_error(list, relative, errno_text(errno));
+  if (!fd) return failed(relative, errno_text(errno));
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return add_error(list, relative, errno_text(errno));
-  if (!S_ISREG(info.st_mode)) return add_error(list, relative, "not a regular file");
+  if (::fstat(fd.get(), &info) != 0) return failed(relative, errno_text(errno));
+  if (!S_ISREG(info.st_mode)) return failed(relative, "not a regular file");
   const FileStamp opened = FileStamp::of(info);
   auto bytes = read_up_to(fd.get(), kTaskFileLimit);
-  if (!bytes) return add_error(list, relative, bytes.error());
-  if (bytes->size() > kTaskFileLimit) return add_error(list, relative, too_large_message());
-  if (!utf8::is_valid(*bytes)) return add_error(list, relative, not_utf8_message());
-  if (::fstat(fd.get(), &info) != 0) return add_error(list, relative, errno_text(errno));
+  if (!bytes) return failed(relative, bytes.error());
+  if (bytes->size() > kTaskFileLimit) return failed(relative, too_large_message());
+  if (!utf8::is_valid(*bytes)) return failed(relative, not_utf8_message());
+  if (::fstat(fd.get(), &info) != 0) return failed(relative, errno_text(errno));
   if (info.st_mtim.tv_sec < 0) {
-    return add_error(list, relative, "the modification time lies before 1970-01-01 UTC");
+    return failed(relative, "the modification time lies before 1970-01-01 UTC");
   }
   const std::uint64_t mtime_ms = static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000 +
                                  static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 1000000;
+  FileRead out;
   std::string hash = content_hash(*bytes);
   const FileStamp read = FileStamp::of(info);
   // Kept only when nothing changed during the read and the last change has settled.
   if (walk.seen != nullptr && read == opened && read.ctime_ns < walk.settled_before_ns) {
-    walk.seen->emplace(relative, ListedFile{read, hash, mtime_ms});
+    out.listed = ListedFile{read, hash, mtime_ms};
   }
-  list.files.push_back({relative, std::move(*bytes), mtime_ms, std::move(hash)});
+  out.file = TaskFile{relative, std::move(*bytes), mtime_ms, std::move(hash)};
+  return out;
+}
+
+// Reads the gathered files and adds every step to the list in the order met.
+void finish_batch(Walk& walk) {
+  spread_work(walk.jobs.size(), file_work_threads(), [&](std::size_t index) {
+    FileJob& job = walk.jobs[index];
+    job.read = read_one(::dirfd(job.folder.get()), job.name.c_str(), job.relative, walk);
+    job.folder.reset();
+  });
+  for (Step& step : walk.steps) {
+    if (!step.is_file) {
+      walk.list.errors.push_back(std::move(step.error));
+      continue;
+    }
+    FileRead& read = walk.jobs[step.job].read;
+    if (!read.file) {
+      walk.list.errors.push_back(std::move(read.error));
+      continue;
+    }
+    if (read.listed && walk.seen != nullptr) walk.seen->emplace(read.file->path, *read.listed);
+    walk.list.files.push_back(std::move(*read.file));
+  }
+  walk.steps.clear();
+  walk.jobs.clear();
+  walk.folders_held = 0;
 }
 
 void walk(UniqueFd folder_fd, const std::string& relative, Walk& state) {
-  TaskFileList& list = state.list;
+  if (state.folders_held >= kFoldersHeld) finish_batch(state);
   const ListingMode mode = state.mode;
-  std::unique_ptr<DIR, CloseDir> dir(::fdopendir(folder_fd.get()));
-  if (!dir) return add_error(list, relative, errno_text(errno));
+  SharedDir dir(::fdopendir(folder_fd.get()), CloseDir());
+  if (!dir) return state.add_error(file_error_line(relative, errno_text(errno)));
   (void)folder_fd.release();
+  ++state.folders_held;
   const int dir_fd = ::dirfd(dir.get());
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir.get());
     if (entry == nullptr) {
-      if (errno != 0) add_error(list, relative, errno_text(errno));
+      if (errno != 0) state.add_error(file_error_line(relative, errno_text(errno)));
       return;
     }
     const std::string_view name = entry->d_name;
@@ -127,7 +195,7 @@ void walk(UniqueFd folder_fd, const std::string& relative, Walk& state) {
     if (entry->d_type == DT_UNKNOWN) {
       struct stat info {};
       if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        add_error(list, relative, errno_text(errno));
+        state.add_error(file_error_line(relative, errno_text(errno)));
         continue;
       }
       kind = S_ISLNK(info.st_mode)   ? EntryKind::Link
@@ -140,11 +208,11 @@ void walk(UniqueFd folder_fd, const std::string& relative, Walk& state) {
     }
     if (kind == EntryKind::Link) continue;
 
-    const std::string child = relative + "/" + std::string(name);
+    std::string child = relative + "/" + std::string(name);
     if (!utf8::is_valid(name)) {
       // Reported, never listed under a shortened path that names another file.
       if (kind == EntryKind::Folder || wanted_name(name, mode)) {
-        add_error(list, utf8::to_valid(child), name_not_utf8_message());
+        state.add_error(file_error_line(utf8::to_valid(child), name_not_utf8_message()));
       }
       continue;
     }
@@ -152,20 +220,27 @@ void walk(UniqueFd folder_fd, const std::string& relative, Walk& state) {
       UniqueFd child_fd(
           ::openat(dir_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!child_fd) {
-        add_error(list, child, errno_text(errno));
+        state.add_error(file_error_line(child, errno_text(errno)));
         continue;
       }
       walk(std::move(child_fd), child, state);
       continue;
     }
-    if (wanted_name(name, mode)) read_one(dir_fd, entry->d_name, child, state);
+    if (wanted_name(name, mode)) {
+      state.steps.push_back({{}, state.jobs.size(), true});
+      state.jobs.push_back({dir, std::string(name), std::move(child), {}});
+    }
   }
 }
 
 void walk_folder(const fs::path& folder, const std::string& relative, Walk& state) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return add_error(state.list, relative, errno_text(errno));
-  walk(std::move(fd), relative, state);
+  if (!fd) {
+    state.add_error(file_error_line(relative, errno_text(errno)));
+  } else {
+    walk(std::move(fd), relative, state);
+  }
+  finish_batch(state);
 }
 
 Result<TaskFileList> list_files(const fs::path& root, ListingMode mode) {
