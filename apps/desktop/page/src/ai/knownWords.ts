@@ -66,8 +66,25 @@ function findKnown(lower: string, start: number, end: number, hash: number): num
   return -1;
 }
 
+const NON_ASCII = /[^\x00-\x7f]/u;
+
 // Flags packed 30 to a number (small integers, so a short plain array holds them).
 const FLAGS_PER_NUMBER = 30;
+
+const flagOf = (marks: readonly number[], i: number): boolean =>
+  ((marks[(i / FLAGS_PER_NUMBER) | 0] >> (i % FLAGS_PER_NUMBER)) & 1) === 1;
+
+function setFlag(marks: number[], i: number): void {
+  marks[(i / FLAGS_PER_NUMBER) | 0] |= 1 << (i % FLAGS_PER_NUMBER);
+}
+
+// The flags of a known word found by a scan, and of the lists it belongs to.
+function markFound(marks: number[], lists: number, room: number, id: number): void {
+  if (id < 0 || lists + id >= room) return;
+  setFlag(marks, lists + id);
+  const its = listsOf[id];
+  for (let k = 0; k < its.length; k += 1) setFlag(marks, its[k]);
+}
 
 /**
  * The known words a text holds and the lists they belong to, found in one pass over the text and
@@ -75,29 +92,62 @@ const FLAGS_PER_NUMBER = 30;
  * after the pass are not answered (undefined).
  */
 export class KnownMarks {
-  /** A flag per list (as many as were known), then a flag per known word by id. */
-  private readonly marks: number[] = [];
-  private readonly lists = listCount;
-  private readonly room = listCount + known.length;
-  /** -1 when the text holds a character beyond ASCII, else 1 when it holds a digit, else 0. */
-  readonly kind: number;
+  private constructor(
+    /** A flag per list (as many as were known), then a flag per known word by id. */
+    private readonly marks: number[],
+    private readonly lists: number,
+    private readonly room: number,
+    /** -1 when the text holds a character beyond ASCII, else 1 when it holds a digit, else 0. */
+    readonly kind: number,
+  ) {}
 
-  constructor(text: string, lower: string) {
-    for (let i = 0; i < this.room; i += FLAGS_PER_NUMBER) this.marks.push(0);
-    this.kind = this.read(text, lower);
+  /** The marks of a text, given with its lower case. */
+  static read(text: string, lower: string): KnownMarks {
+    const lists = listCount;
+    const room = listCount + known.length;
+    if (NON_ASCII.test(text)) return new KnownMarks([], lists, room, -1);
+    const marks: number[] = [];
+    for (let i = 0; i < room; i += FLAGS_PER_NUMBER) marks.push(0);
+    // The lower case of an ASCII text is ASCII and as long.
+    let digits = 0;
+    let start = -1;
+    let hash = 0;
+    const length = lower.length;
+    for (let i = 0; i < length; i += 1) {
+      const c = lower.charCodeAt(i);
+      const letter = c >= 0x61 && c <= 0x7a;
+      const digit = !letter && c >= 0x30 && c <= 0x39;
+      if (digit) digits = 1;
+      if (letter || digit || c === 0x5f) {
+        if (start < 0) {
+          start = i;
+          hash = 0;
+        }
+        hash = (Math.imul(hash, 31) + c) | 0;
+      } else if (start >= 0) {
+        markFound(marks, lists, room, findKnown(lower, start, i, hash));
+        start = -1;
+      }
+    }
+    if (start >= 0) markFound(marks, lists, room, findKnown(lower, start, length, hash));
+    return new KnownMarks(marks, lists, room, digits);
   }
 
-  private flag(i: number): boolean {
-    return ((this.marks[(i / FLAGS_PER_NUMBER) | 0] >> (i % FLAGS_PER_NUMBER)) & 1) === 1;
-  }
-
-  private set(i: number): void {
-    this.marks[(i / FLAGS_PER_NUMBER) | 0] |= 1 << (i % FLAGS_PER_NUMBER);
+  /**
+   * The marks of this text and another joined by white space (both ASCII); null when lists were
+   * registered between the two readings.
+   */
+  joined(other: KnownMarks): KnownMarks | null {
+    if (other.lists !== this.lists || this.kind < 0 || other.kind < 0) return null;
+    const room = Math.min(this.room, other.room);
+    const marks: number[] = [];
+    for (let i = 0; i * FLAGS_PER_NUMBER < room; i += 1) marks.push(this.marks[i] | other.marks[i]);
+    return new KnownMarks(marks, this.lists, room, Math.max(this.kind, other.kind));
   }
 
   /** Whether the text holds a word of the list. */
   holdsList(id: number): boolean | undefined {
-    return id < this.lists ? this.flag(id) : undefined;
+    return id < this.lists ? flagOf(this.marks, id) : undefined;
   }
 
   /** Whether the text holds the word (registered from now on when it is new). */
@@ -107,39 +157,6 @@ export class KnownMarks {
       knownWordId(word);
       return undefined;
     }
-    return this.lists + id < this.room ? this.flag(this.lists + id) : undefined;
-  }
-
-  private read(text: string, lower: string): number {
-    let digits = 0;
-    let start = -1;
-    let hash = 0;
-    const length = text.length;
-    for (let i = 0; i <= length; i += 1) {
-      // The lower case of an ASCII text has the same character codes beyond the letters.
-      let c = 0x20;
-      if (i < length) {
-        if (text.charCodeAt(i) > 0x7f) return -1;
-        c = lower.charCodeAt(i);
-      }
-      const digit = c >= 0x30 && c <= 0x39;
-      if (digit || (c >= 0x61 && c <= 0x7a) || c === 0x5f) {
-        if (digit) digits = 1;
-        if (start < 0) {
-          start = i;
-          hash = 0;
-        }
-        hash = (Math.imul(hash, 31) + c) | 0;
-      } else if (start >= 0) {
-        const id = findKnown(lower, start, i, hash);
-        if (id >= 0 && this.lists + id < this.room) {
-          this.set(this.lists + id);
-          const its = listsOf[id];
-          for (let k = 0; k < its.length; k += 1) this.set(its[k]);
-        }
-        start = -1;
-      }
-    }
-    return digits;
+    return this.lists + id < this.room ? flagOf(this.marks, this.lists + id) : undefined;
   }
 }

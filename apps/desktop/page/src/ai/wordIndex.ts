@@ -20,7 +20,7 @@ class ReadText implements WordIndex {
   private cut: Set<string> | undefined = undefined;
   constructor(
     readonly lower: string,
-    private readonly marks: KnownMarks,
+    readonly marks: KnownMarks,
   ) {}
 
   get digits(): boolean {
@@ -94,7 +94,7 @@ export function withIndexesKept<T>(work: () => T): T {
 /** The index of a text, built afresh (and kept nowhere); null beyond ASCII. */
 export function buildIndex(text: string): WordIndex | null {
   const lower = text.toLowerCase();
-  const marks = new KnownMarks(text, lower);
+  const marks = KnownMarks.read(text, lower);
   return marks.kind < 0 ? null : new ReadText(lower, marks);
 }
 
@@ -117,37 +117,6 @@ export function wordIndex(text: string): WordIndex | null {
   return known;
 }
 
-// true when either side holds it, false when both do not, else not known.
-const either = (a: boolean | undefined, b: boolean | undefined): boolean | undefined =>
-  a === true || b === true ? true : a === undefined || b === undefined ? undefined : false;
-
-// Two indexed texts joined by a space: its words are the words of the two.
-class JoinedText implements WordIndex {
-  private union: Set<string> | undefined = undefined;
-  constructor(
-    readonly lower: string,
-    private readonly left: WordIndex,
-    private readonly right: WordIndex,
-  ) {}
-
-  get digits(): boolean {
-    return this.left.digits || this.right.digits;
-  }
-
-  get words(): ReadonlySet<string> {
-    this.union ??= new Set([...this.left.words, ...this.right.words]);
-    return this.union;
-  }
-
-  holdsList(id: number): boolean | undefined {
-    return either(this.left.holdsList?.(id), this.right.holdsList?.(id));
-  }
-
-  holdsKnown(word: string): boolean | undefined {
-    return either(this.left.holdsKnown?.(word), this.right.holdsKnown?.(word));
-  }
-}
-
 /**
  * The lower case of `${left} ${right}`; its index is made from the indexes of the two texts
  * (read once for every reader) and kept among the last texts met.
@@ -157,7 +126,11 @@ export function joinedLower(left: string, right: string): string {
   const second = first === null ? null : wordIndex(right);
   if (first === null || second === null) return `${left} ${right}`.toLowerCase();
   const text = `${first.lower} ${second.lower}`;
-  meet(text, new JoinedText(text, first, second));
+  const marks =
+    first instanceof ReadText && second instanceof ReadText
+      ? first.marks.joined(second.marks)
+      : null;
+  meet(text, marks === null ? buildIndex(text) : new ReadText(text, marks));
   return text;
 }
 
