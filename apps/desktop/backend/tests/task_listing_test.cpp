@@ -226,24 +226,36 @@ TEST_F(TaskListingTest, ManyFoldersReadTogetherKeepTheWalksOrder) {
 // The answer is written without a value tree; it must read exactly as the library writes
 // the same record.
 TEST(ListingAnswer, IsTheLibrarysTextOfTheRecord) {
+  const auto check = [](TaskFileList list) {
+    const TaskFileList copy = list;
+    nlohmann::ordered_json tree = {{"files", nlohmann::ordered_json::array()},
+                                   {"errors", copy.errors}};
+    for (const auto& file : copy.files) {
+      tree["files"].push_back({{"path", file.path},
+                               {"content", file.content},
+                               {"mtimeMs", file.mtime_ms},
+                               {"contentHash", file.content_hash}});
+    }
+    EXPECT_EQ(prewritten_text(listing_answer(std::move(list))),
+              tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  };
   TaskFileList list;
   list.files.push_back({"Tasks/active/a.md",
                         "---\r\nid: \"a\"\t\\\x01\n# caf\xC3\xA9 \xF0\x9F\x98\x80\n",
                         1700000000123ULL, std::string(64, 'f')});
   list.files.push_back({"Archive/b.md", "", 0, "00"});
   list.errors = {"Tasks/c.md: bad \xFF byte", "Tasks: gone"};
-  const TaskFileList copy = list;
-  nlohmann::ordered_json tree = {{"files", nlohmann::ordered_json::array()},
-                                 {"errors", copy.errors}};
-  for (const auto& file : copy.files) {
-    tree["files"].push_back({{"path", file.path},
-                             {"content", file.content},
-                             {"mtimeMs", file.mtime_ms},
-                             {"contentHash", file.content_hash}});
+  check(list);
+  // Long lists are written in parts; each count splits them differently.
+  for (const int count : {1, 3, 5, 9, 31}) {
+    TaskFileList many;
+    for (int i = 0; i < count; ++i) {
+      many.files.push_back({"Tasks/t" + std::to_string(i) + ".md",
+                            std::string(i, '"') + "\n" + std::to_string(i),
+                            static_cast<std::uint64_t>(i), std::string(64, 'a')});
+    }
+    check(many);
   }
-  const auto answer = listing_answer(std::move(list));
-  EXPECT_EQ(prewritten_text(answer),
-            tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
   EXPECT_EQ(prewritten_text(listing_answer(TaskFileList{})), R"({"files":[],"errors":[]})");
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "util/json_text.h"
@@ -289,19 +290,20 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
   return list_files(root, ListingMode::ConflictCopies);
 }
 
-nlohmann::ordered_json listing_answer(TaskFileList&& list) {
-  // Escapes make the text a little longer than what it holds; one reserve covers most folders.
-  std::size_t size = 32;
-  for (const auto& file : list.files) {
+namespace {
+
+// The records of some files, comma-joined, each text released once written.
+JsonBytes file_records(std::span<TaskFile> files) {
+  // Escapes make the text a little longer than what it holds; one reserve covers most files.
+  std::size_t size = 0;
+  for (const auto& file : files) {
     size += file.path.size() + file.content.size() + file.content.size() / 16 +
             file.content_hash.size() + 80;
   }
-  for (const auto& error : list.errors) size += error.size() + 8;
   JsonBytes out;
   out.reserve(size);
-  append_json_raw(out, R"({"files":[)");
   bool first = true;
-  for (auto& file : list.files) {
+  for (auto& file : files) {
     append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
     first = false;
     append_json_string(out, file.path);
@@ -314,9 +316,34 @@ nlohmann::ordered_json listing_answer(TaskFileList&& list) {
     append_json_string(out, file.content_hash);
     append_json_raw(out, "}");
   }
+  return out;
+}
+
+}  // namespace
+
+nlohmann::ordered_json listing_answer(TaskFileList&& list) {
+  // The files are written in a few parts at once, then joined in order.
+  const std::size_t parts = std::min<std::size_t>(file_work_threads(), list.files.size());
+  std::vector<JsonBytes> written(parts);
+  spread_work(parts, file_work_threads(), [&](std::size_t part) {
+    const std::size_t begin = list.files.size() * part / parts;
+    const std::size_t end = list.files.size() * (part + 1) / parts;
+    written[part] = file_records(std::span(list.files).subspan(begin, end - begin));
+  });
   list.files.clear();
+  const std::string errors = json_text(nlohmann::ordered_json(std::move(list.errors)));
+  std::size_t size = 32 + errors.size();
+  for (const auto& part : written) size += part.size() + 1;
+  JsonBytes out;
+  out.reserve(size);
+  append_json_raw(out, R"({"files":[)");
+  for (std::size_t part = 0; part < parts; ++part) {
+    if (part > 0 && !written[part].empty()) append_json_raw(out, ",");
+    out.insert(out.end(), written[part].begin(), written[part].end());
+    JsonBytes().swap(written[part]);
+  }
   append_json_raw(out, R"(],"errors":)");
-  append_json_raw(out, json_text(nlohmann::ordered_json(std::move(list.errors))));
+  append_json_raw(out, errors);
   append_json_raw(out, "}");
   return prewritten_json(std::move(out));
 }
