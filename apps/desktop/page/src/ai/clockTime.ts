@@ -1,7 +1,7 @@
 // The clock time said in a task text ("at 3", "5pm", "14:30", "noon").
 import { hourMinute } from './calendar';
-import { holdsWord, wordIndex } from './wordIndex';
-import { mayHoldListed, wordList } from './wordLists';
+import { wordIndex } from './wordIndex';
+import { holdsListed, mayHoldListed, wordList, type WordList } from './wordLists';
 import { allMatches, WORD_END, WORD_START } from './wordPatterns';
 
 export interface ClockTime {
@@ -12,10 +12,11 @@ export interface ClockTime {
 type Period = 'am' | 'pm';
 
 // Each with the word it needs.
-const FIXED: readonly [RegExp, string, string][] = [
-  [new RegExp(`${WORD_START}before midnight${WORD_END}`, 'iu'), '23:59', 'midnight'],
-  [new RegExp(`${WORD_START}noon${WORD_END}`, 'iu'), '12:00', 'noon'],
-  [new RegExp(`${WORD_START}midnight${WORD_END}`, 'iu'), '00:00', 'midnight'],
+const MIDNIGHT = wordList(['midnight']);
+const FIXED: readonly [RegExp, string, WordList][] = [
+  [new RegExp(`${WORD_START}before midnight${WORD_END}`, 'iu'), '23:59', MIDNIGHT],
+  [new RegExp(`${WORD_START}noon${WORD_END}`, 'iu'), '12:00', wordList(['noon'])],
+  [new RegExp(`${WORD_START}midnight${WORD_END}`, 'iu'), '00:00', MIDNIGHT],
 ];
 
 const LEAD = '(?:at|by|before|around|after|from|until|due\\s+by|due)';
@@ -63,7 +64,7 @@ export function clockTime(text: string): ClockTime | null {
   const words = wordIndex(text);
   if (words !== null && !words.digits && !mayHoldListed(words, NOON_WORDS)) return null;
   for (const [pattern, time, needs] of FIXED) {
-    const match = words === null || holdsWord(words, needs) ? pattern.exec(text) : null;
+    const match = words === null || holdsListed(words, needs) ? pattern.exec(text) : null;
     if (match) return { time, index: match.index };
   }
   if (words !== null && !words.digits) return null;

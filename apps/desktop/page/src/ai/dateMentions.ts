@@ -1,7 +1,7 @@
 // The dates a task text mentions, and the choice of one of them.
 import { addDays, clockText, dateKey, lastDayOfMonth, partsOf, weekdayOf } from './calendar';
-import { mayHoldAll, wordIndex, type WordIndex } from './wordIndex';
-import { mayHoldListed, wordList } from './wordLists';
+import { wordIndex, type WordIndex } from './wordIndex';
+import { allOf, mayHoldEvery, mayHoldListed, wordList } from './wordLists';
 import { allMatches, phraseTest, WORD_END, WORD_START } from './wordPatterns';
 
 export interface DateMention {
@@ -87,7 +87,11 @@ const TODAY_WORDS: readonly [string, string][] = [
 ];
 const TODAY_PATTERNS = TODAY_WORDS.map(
   ([phrase, time]) =>
-    [new RegExp(`${WORD_START}${phrase}${WORD_END}`, 'gu'), time, phrase.split(' ')] as const,
+    [
+      new RegExp(`${WORD_START}${phrase}${WORD_END}`, 'gu'),
+      time,
+      allOf(phrase.split(' ')),
+    ] as const,
 );
 const TOMORROW_WORDS = wordList(['tomorrow', 'tomorow', 'tommorow', 'tommorrow']);
 const WEEKEND = new RegExp(`${WORD_START}(?:(next|this|last)\\s+)?weekend`, 'gu');
@@ -137,6 +141,10 @@ const holdsCorrection = phraseTest([
   'pardon',
 ]);
 const FIVE_MINUTES = 5 * 60 * 1000;
+const HALF_AN_HOUR = allOf(['half', 'an', 'hour']);
+const THE = allOf(['the']);
+const END_OF_MONTH = allOf(['end', 'of', 'month']);
+const DAY_AFTER = allOf(['day', 'after', 'tomorrow']);
 
 // A word (of a lower-cased ASCII text) that starts with a month's first three letters ("dec2026").
 const MONTH_START = new RegExp(`(?<![a-z0-9_])(?:${MONTH_KEYS.join('|')})`);
@@ -167,7 +175,7 @@ function relativeMention(
   const index = folded.length;
   const saysIn = mayHoldListed(words, IN_WORDS);
   let minutes: number | null = null;
-  if (saysIn && mayHoldAll(words, ['half', 'an', 'hour']) && HALF_HOUR.test(folded)) minutes = 30;
+  if (saysIn && mayHoldEvery(words, HALF_AN_HOUR) && HALF_HOUR.test(folded)) minutes = 30;
   else if (saysIn && mayHoldListed(words, MINUTE_UNITS)) {
     const match = IN_MINUTES.exec(folded);
     if (match) minutes = numberOf(match[1]) * (match[2].startsWith('h') ? 60 : 1);
@@ -211,13 +219,13 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   for (const match of rows(DAY_MONTH, digits && (words === null || startsMonth(words)))) {
     add(monthDayDate(monthOf(match[2]), Number(match[1]), match[3], today), match.index);
   }
-  for (const match of rows(THE_DAY, digits && mayHoldAll(words, ['the']))) {
+  for (const match of rows(THE_DAY, digits && mayHoldEvery(words, THE))) {
     const day = Number(match[1]);
     let { year, month } = todayParts;
     if (day < todayParts.day) [year, month] = month === 12 ? [year + 1, 1] : [year, month + 1];
     add(dateKey(year, month, day), match.index);
   }
-  for (const match of rows(MONTH_END, mayHoldAll(words, ['end', 'of', 'month']))) {
+  for (const match of rows(MONTH_END, mayHoldEvery(words, END_OF_MONTH))) {
     add(
       dateKey(todayParts.year, todayParts.month, lastDayOfMonth(todayParts.year, todayParts.month)),
       match.index,
@@ -234,7 +242,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
   }
   const afterTomorrow: [number, number][] = [];
   const saysTomorrow = mayHoldListed(words, TOMORROW_WORDS);
-  for (const match of rows(DAY_AFTER_TOMORROW, mayHoldAll(words, ['day', 'after', 'tomorrow']))) {
+  for (const match of rows(DAY_AFTER_TOMORROW, mayHoldEvery(words, DAY_AFTER))) {
     afterTomorrow.push([match.index, match.index + match[0].length]);
     add(addDays(today, 2), match.index, isOccasion(folded, match.index + match[0].length));
   }
@@ -243,7 +251,7 @@ export function dateMentions(folded: string, now: Date, today: string): DateMent
     add(addDays(today, 1), match.index, isOccasion(folded, match.index + match[0].length));
   }
   for (const [pattern, time, needs] of TODAY_PATTERNS) {
-    for (const match of rows(pattern, mayHoldAll(words, needs))) {
+    for (const match of rows(pattern, mayHoldEvery(words, needs))) {
       add(today, match.index, isOccasion(folded, match.index + match[0].length), time);
     }
   }

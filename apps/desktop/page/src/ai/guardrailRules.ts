@@ -1,5 +1,6 @@
 // The everyday cases where a model's quadrant is corrected, as named tests of a lower-cased text.
-import { mayHoldAll, wordIndex } from './wordIndex';
+import { wordIndex } from './wordIndex';
+import { allOf, mayHoldEvery } from './wordLists';
 import { phraseTest } from './wordPatterns';
 
 type TextTest = (text: string) => boolean;
@@ -96,7 +97,8 @@ const planningSubject = phraseTest([
 ]);
 const planningDeadline = phraseTest([...NEAR_TERM, 'client meeting', 'before the meeting']);
 const saysBeforeStarts = (text: string): boolean =>
-  mayHoldAll(wordIndex(text), ['before', 'starts']) && BEFORE_STARTS.test(text);
+  mayHoldEvery(wordIndex(text), BEFORE_AND_STARTS) && BEFORE_STARTS.test(text);
+const BEFORE_AND_STARTS = allOf(['before', 'starts']);
 const BEFORE_STARTS =
   /(?<![\p{L}\p{N}_])before(?![\p{L}\p{N}_]).*(?<![\p{L}\p{N}_])starts(?![\p{L}\p{N}_])/u;
 

@@ -139,16 +139,6 @@ export function holdsWord(index: WordIndex, word: string): boolean {
   return index.holdsKnown?.(word) ?? index.words.has(word);
 }
 
-/** Whether the index holds any of the words; always true without an index. */
-export function mayHoldAny(index: WordIndex | null, words: readonly string[]): boolean {
-  return index === null || words.some((word) => holdsWord(index, word));
-}
-
-/** Whether the index holds all of the words; always true without an index. */
-export function mayHoldAll(index: WordIndex | null, words: readonly string[]): boolean {
-  return index === null || words.every((word) => holdsWord(index, word));
-}
-
 // The white space of regular expressions (\s): ASCII spaces, line ends and the Unicode spaces.
 function isSpace(c: number): boolean {
   if (c <= 0x20) return c === 0x20 || (c >= 0x09 && c <= 0x0d);

@@ -19,6 +19,22 @@ export function holdsListed(index: WordIndex, list: WordList): boolean {
   return index.holdsList?.(list.id) ?? list.words.some((word) => index.words.has(word));
 }
 
+/** Registers fixed lower-case words that are asked for all together (a list of one word each). */
+export function allOf(words: readonly string[]): readonly WordList[] {
+  return words.map((word) => wordList([word]));
+}
+
+/** Whether an indexed text holds every word. */
+export function holdsEvery(index: WordIndex, words: readonly WordList[]): boolean {
+  for (let i = 0; i < words.length; i += 1) if (!holdsListed(index, words[i])) return false;
+  return true;
+}
+
+/** Whether the text may hold every word; always true without an index. */
+export function mayHoldEvery(index: WordIndex | null, words: readonly WordList[]): boolean {
+  return index === null || holdsEvery(index, words);
+}
+
 /** Whether the text may hold a word of the list; always true without an index. */
 export function mayHoldListed(index: WordIndex | null, list: WordList): boolean {
   return index === null || holdsListed(index, list);

@@ -1,6 +1,6 @@
 // Whole-word matching for the capture grammar: a word is a run of letters, digits or "_".
-import { holdsWord, isAscii, SEPARATORS, wordIndex } from './wordIndex';
-import { holdsListed, wordList } from './wordLists';
+import { isAscii, SEPARATORS, wordIndex } from './wordIndex';
+import { allOf, holdsEvery, holdsListed, wordList } from './wordLists';
 
 /** No word character before this point. */
 export const WORD_START = '(?<![\\p{L}\\p{N}_])';
@@ -58,19 +58,14 @@ export function phraseTest(phrases: readonly string[]): (text: string) => boolea
   const lastWords = longer.every((words) => words.length > 0)
     ? wordList(longer.map((words) => words[words.length - 1]))
     : null;
+  const needs = longer.map(allOf);
   return (text) => {
     const index = wordIndex(text);
     if (index === null) return pattern.test(text);
     if (holdsListed(index, singles)) return true;
     if (lastWords !== null && !holdsListed(index, lastWords)) return false;
     for (let i = 0; i < longer.length; i += 1) {
-      const words = longer[i];
-      if (
-        words.every((word) => holdsWord(index, word)) &&
-        holdsPhrase(index.lower, longerPhrases[i])
-      ) {
-        return true;
-      }
+      if (holdsEvery(index, needs[i]) && holdsPhrase(index.lower, longerPhrases[i])) return true;
     }
     return false;
   };
