@@ -90,9 +90,12 @@ describe('carryDates', () => {
         const spans = splitCapture(text);
         const own = spans.map((span) => extractDue(span, NOW));
         const result = carryDates(own, spans, text, NOW);
+        // Each span found after the one before it (a span may repeat an earlier one).
+        let start = text.indexOf(spans[0]);
         for (let i = 1; i < spans.length; i += 1) {
-          const before = text.indexOf(spans[i - 1]) + spans[i - 1].length;
-          const gap = text.slice(before, text.indexOf(spans[i], before));
+          const before = start + spans[i - 1].length;
+          start = text.indexOf(spans[i], before);
+          const gap = text.slice(before, start);
           if (gap.trim() !== ',' || !own[i - 1].due || own[i].due) continue;
           const leads = dateLeads(spans[i - 1], NOW);
           expect([spans[i], result[i].due]).toEqual([spans[i], leads ? own[i - 1].due : undefined]);
