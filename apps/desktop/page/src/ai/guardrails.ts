@@ -82,6 +82,16 @@ export function applyGuardrails<T extends GuardedItem>(
   dateFields: DateFields,
   now: Date = new Date(),
 ): T & GuardrailOutcome {
+  return { ...item, ...guardrailOutcome(item, segmentTitle, dateFields, now) };
+}
+
+/** The quadrant, confidence and reason alone that the guardrails give an item. */
+export function guardrailOutcome(
+  item: GuardedItem,
+  segmentTitle: string,
+  dateFields: DateFields,
+  now: Date = new Date(),
+): GuardrailOutcome {
   const text = joinedLower(segmentTitle, typeof item.title === 'string' ? item.title : '');
   let quadrant = item.quadrant;
   let confidence = item.confidence;
@@ -109,5 +119,5 @@ export function applyGuardrails<T extends GuardedItem>(
       reasonOf({ reason }) +
       ` Guardrail: due ${due} is beyond the ${URGENT_WINDOW_DAYS}-day urgent window, so this is important but not urgent.`;
   }
-  return { ...item, quadrant, confidence, reason };
+  return { quadrant, confidence, reason };
 }

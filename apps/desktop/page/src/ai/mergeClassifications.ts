@@ -4,7 +4,7 @@ import type { AiDraftItem, AnswerItem, ClassificationMerge } from './aiDraft';
 import { carryDates } from './carryDates';
 import type { DateFields } from './dateFields';
 import { extractDue, withReadingsKept } from './extractDue';
-import { applyGuardrails } from './guardrails';
+import { guardrailOutcome } from './guardrails';
 import { cleanTaskLine } from './lineCleaning';
 import { tidyTitle } from './tidyTitle';
 import { titlesAgree } from './titlesAgree';
@@ -123,7 +123,7 @@ function mergeWithReadings(
       return unsortedDraft(row.title, k, item ? MISMATCHED_REASON : NO_CLASSIFICATION_REASON, now);
     }
     const guarded =
-      options.guardrails === false ? item : applyGuardrails(item, row.title, dates[index], now);
+      options.guardrails === false ? item : guardrailOutcome(item, row.title, dates[index], now);
     const sourceText = textOf(item.sourceText ?? item.source_text).trim();
     // Fields set one by one in the order of the draft's keys (a spread in the middle is slow).
     const draft: AiDraftItem = {
