@@ -140,15 +140,18 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
   const long = capture(50, 8000);
   const short = capture(5, 800);
   let sink = 0;
-  const json = () => void (sink += JSON.stringify(JSON.parse(JSON.stringify(long))).length);
+  const json = (text: string) => () =>
+    void (sink += JSON.stringify(JSON.parse(JSON.stringify(text))).length);
   const varied = unrepeated(long);
-  const [variedRun, jsonRun] = measure(() => void (sink += sortPath(code, varied)), json);
-  const [longRun] = measure(() => void (sink += sortPath(code, long)));
+  // Each capture against JSON of the same text.
+  const [variedRun, jsonRun] = measure(() => void (sink += sortPath(code, varied)), json(varied));
+  const [longRun, jsonLongRun] = measure(() => void (sink += sortPath(code, long)), json(long));
   const [shortRun] = measure(() => void (sink += sortPath(code, short)));
   const [loadedRun] = measure(() => void (sink += sortPath({ ...loaded, ...loadedSplit }, long)));
   const variedMs = variedRun.medianMs;
   const longMs = longRun.medianMs;
   const jsonMs = jsonRun.medianMs;
+  const jsonLongMs = jsonLongRun.medianMs;
   const growth = variedMs / varied.length / (shortRun.medianMs / short.length);
   console.log(
     `ai-capture: 50 lines ${varied.length} chars ${variedMs.toFixed(3)} ms, 5 lines ${short.length} chars ` +
@@ -159,8 +162,8 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
       `JSON.parse+stringify ${jsonMs.toFixed(3)} ms, ratio ${(variedMs / jsonMs).toFixed(1)}x (goal <= 10x)`,
   );
   console.log(
-    `ai-capture: 50 lines, every fifth line repeated ${longMs.toFixed(3)} ms, ` +
-      `ratio ${(longMs / jsonMs).toFixed(1)}x (no goal; work kept for repeated texts helps it)`,
+    `ai-capture: 50 lines, every fifth line repeated ${longMs.toFixed(3)} ms, JSON.parse+stringify ` +
+      `${jsonLongMs.toFixed(3)} ms, ratio ${(longMs / jsonLongMs).toFixed(1)}x (no goal; work kept for repeated texts helps it)`,
   );
   console.log(
     `ai-capture: first call 50 lines ${variedRun.coldMs.toFixed(2)} ms, JSON.parse+stringify ` +
@@ -168,7 +171,7 @@ it('the page side of a sort grows linearly and stays near JSON speed', async () 
   );
   console.log(
     `ai-capture: 50 lines through the test runner's module loading ${loadedRun.medianMs.toFixed(3)} ms, ` +
-      `ratio ${(loadedRun.medianMs / jsonMs).toFixed(1)}x (no goal)`,
+      `ratio ${(loadedRun.medianMs / jsonLongMs).toFixed(1)}x (no goal)`,
   );
   if (sink < 0) console.log(sink);
 });
