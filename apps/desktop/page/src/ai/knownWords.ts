@@ -68,14 +68,15 @@ function findKnown(lower: string, start: number, end: number, hash: number): num
 
 const NON_ASCII = /[^\x00-\x7f]/u;
 
-// Flags packed 30 to a number (small integers, so a short plain array holds them).
-const FLAGS_PER_NUMBER = 30;
+// Flags packed 16 to a number (small integers, so a short plain array holds them), found by
+// shifts alone.
+const FLAGS_PER_NUMBER = 16;
 
 const flagOf = (marks: readonly number[], i: number): boolean =>
-  ((marks[(i / FLAGS_PER_NUMBER) | 0] >> (i % FLAGS_PER_NUMBER)) & 1) === 1;
+  ((marks[i >> 4] >> (i & 15)) & 1) === 1;
 
 function setFlag(marks: number[], i: number): void {
-  marks[(i / FLAGS_PER_NUMBER) | 0] |= 1 << (i % FLAGS_PER_NUMBER);
+  marks[i >> 4] |= 1 << (i & 15);
 }
 
 // The flags of a known word found by a scan, and of the lists it belongs to.

@@ -108,7 +108,12 @@ function keep(text: string, index: WordIndex | null): WordIndex | null {
 
 /** The index of a text; null when the text holds any character beyond ASCII. */
 export function wordIndex(text: string): WordIndex | null {
-  for (let step = 0, i = newest; step < RECENT; step += 1, i = i === 0 ? RECENT - 1 : i - 1) {
+  if (recentTexts[newest] === text) return recentIndexes[newest];
+  for (
+    let step = 1, i = newest === 0 ? RECENT - 1 : newest - 1;
+    step < RECENT;
+    step += 1, i = i === 0 ? RECENT - 1 : i - 1
+  ) {
     if (recentTexts[i] === text) return recentIndexes[i];
   }
   const known = cache.get(text);
