@@ -88,6 +88,8 @@ interface DueReading {
 // The readings of one piece of work that reads the same texts more than once; null outside it.
 let kept: {
   at: number;
+  /** Today's key at that moment. */
+  today: string;
   readings: Map<string, DueReading | null>;
   instants: Map<string, string>;
 } | null = null;
@@ -107,7 +109,7 @@ function keptInstant(due: string, time: string): string {
 /** Runs `work`, reading each text at most once while it runs (texts read again take the first reading). */
 export function withReadingsKept<T>(work: () => T): T {
   if (kept !== null) return work();
-  kept = { at: NaN, readings: new Map(), instants: new Map() };
+  kept = { at: NaN, today: '', readings: new Map(), instants: new Map() };
   try {
     return work();
   } finally {
@@ -119,17 +121,18 @@ export function withReadingsKept<T>(work: () => T): T {
 function readDue(text: unknown, now: Date): DueReading | null {
   if (kept === null || typeof text !== 'string') return readAfresh(text, now);
   const at = now.getTime();
-  if (at !== kept.at) kept = { at, readings: new Map(), instants: kept.instants };
+  if (at !== kept.at) {
+    kept = { at, today: todayKey(now), readings: new Map(), instants: kept.instants };
+  }
   const known = kept.readings.get(text);
   if (known !== undefined) return known;
-  const reading = readAfresh(text, now);
+  const reading = readAfresh(text, now, kept.today);
   kept.readings.set(text, reading);
   return reading;
 }
 
-function readAfresh(text: unknown, now: Date): DueReading | null {
+function readAfresh(text: unknown, now: Date, today = todayKey(now)): DueReading | null {
   const source = typeof text === 'string' ? text : '';
-  const today = todayKey(now);
   const words = wordIndex(source);
   if (today === '' || (words !== null && !indexNamesDate(words))) return null;
   // Folding leaves an ASCII text (the one kind with an index) as its lower case.
