@@ -16,12 +16,22 @@ export interface DateParts {
   day: number;
 }
 
-export function partsOf(key: string): DateParts {
-  return {
-    year: Number(key.slice(0, 4)),
-    month: Number(key.slice(5, 7)),
-    day: Number(key.slice(8, 10)),
-  };
+// The key read last and its parts and weekday: most texts of a capture ask about today.
+let lastKey = '';
+let lastParts: Readonly<DateParts> = { year: NaN, month: NaN, day: NaN };
+let lastWeekday = -1;
+
+export function partsOf(key: string): Readonly<DateParts> {
+  if (key !== lastKey) {
+    lastKey = key;
+    lastParts = {
+      year: Number(key.slice(0, 4)),
+      month: Number(key.slice(5, 7)),
+      day: Number(key.slice(8, 10)),
+    };
+    lastWeekday = -1;
+  }
+  return lastParts;
 }
 
 // Sums worked out before: the same few (today plus a day or a week) come up for every text.
@@ -43,9 +53,12 @@ export function addDays(key: string, n: number): string {
 /** 0 for Sunday to 6 for Saturday. */
 export function weekdayOf(key: string): number {
   const { year, month, day } = partsOf(key);
-  const d = new Date(Date.UTC(2000, 0, 1));
-  d.setUTCFullYear(year, month - 1, day);
-  return d.getUTCDay();
+  if (lastWeekday < 0) {
+    const d = new Date(Date.UTC(2000, 0, 1));
+    d.setUTCFullYear(year, month - 1, day);
+    lastWeekday = d.getUTCDay();
+  }
+  return lastWeekday;
 }
 
 export function lastDayOfMonth(year: number, month: number): number {
