@@ -92,24 +92,29 @@ let kept: {
   today: string;
   readings: Map<string, DueReading | null>;
   instants: Map<string, string>;
+  lastInstant: readonly [string, string, string] | null;
 } | null = null;
 
 // The instant of a local date and time, worked out once while readings are kept.
 function keptInstant(due: string, time: string): string {
   if (kept === null) return localInstant(due, time);
+  // The one asked for last first (a capture names the same date and time again and again).
+  const last = kept.lastInstant;
+  if (last !== null && last[0] === due && last[1] === time) return last[2];
   const key = `${due}T${time}`;
   let instant = kept.instants.get(key);
   if (instant === undefined) {
     instant = localInstant(due, time);
     kept.instants.set(key, instant);
   }
+  kept.lastInstant = [due, time, instant];
   return instant;
 }
 
 /** Runs `work`, reading each text at most once while it runs (texts read again take the first reading). */
 export function withReadingsKept<T>(work: () => T): T {
   if (kept !== null) return work();
-  kept = { at: NaN, today: '', readings: new Map(), instants: new Map() };
+  kept = { at: NaN, today: '', readings: new Map(), instants: new Map(), lastInstant: null };
   try {
     return work();
   } finally {
@@ -122,7 +127,7 @@ function readDue(text: unknown, now: Date): DueReading | null {
   if (kept === null || typeof text !== 'string') return readAfresh(text, now);
   const at = now.getTime();
   if (at !== kept.at) {
-    kept = { at, today: todayKey(now), readings: new Map(), instants: kept.instants };
+    kept = { ...kept, at, today: todayKey(now), readings: new Map() };
   }
   const known = kept.readings.get(text);
   if (known !== undefined) return known;
