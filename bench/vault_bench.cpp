@@ -76,11 +76,8 @@ void bench_read(const fs::path& scratch) {
     qm::task_listing_cache().forget();  // every file read, as when a folder is opened
     auto root_path = qm::resolve_vault_root(root.string());
     if (!root_path) std::abort();
-    auto list = qm::read_task_files(*root_path);
-    if (!list) std::abort();
-    const std::size_t count = list->files.size();
-    const std::string answer = qm::json_text(qm::listing_answer(std::move(*list)));
-    if (count != 10000 || answer.empty()) std::abort();
+    auto answer = qm::task_files_answer(*root_path);
+    if (!answer || qm::prewritten_text(*answer)->size() < 10000 * 1500) std::abort();
   };
   const std::string find =
       "cd '" + root.string() + "' && find Tasks -name '*.md' -print0 | xargs -0 ";

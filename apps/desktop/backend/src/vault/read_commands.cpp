@@ -29,17 +29,17 @@ void add_vault_read_commands(CommandTable& table) {
              [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
-               auto list = read_task_files(*root);
-               if (!list) return fail(list.error());
-               return listing_answer(std::move(*list));
+               auto answer = task_files_answer(*root);
+               if (!answer) return fail(answer.error());
+               return std::move(*answer);
              }});
   table.add({"vault_list_conflict_copies", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
-               auto list = list_conflict_copies(*root);
-               if (!list) return fail(list.error());
-               return listing_answer(std::move(*list));
+               auto answer = conflict_copies_answer(*root);
+               if (!answer) return fail(answer.error());
+               return std::move(*answer);
              }});
   table.add({"vault_read_matrices", RunsOn::Task, kRootArg,
              [](AppContext&, const Args& args) -> Result<CommandValue> {

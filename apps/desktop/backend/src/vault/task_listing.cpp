@@ -9,7 +9,6 @@
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "util/json_text.h"
@@ -74,6 +73,7 @@ struct Walk {
   const ListedFiles* known = nullptr;  // null: read every file
   ListedFiles* seen = nullptr;
   std::int64_t settled_before_ns = 0;
+  bool write_records = false;
   std::vector<Step> steps;
   std::vector<FileJob> jobs;
   std::size_t folders_held = 0;
@@ -149,12 +149,43 @@ FileRead read_one(int folder_fd, const char* name, const std::string& relative, 
   return out;
 }
 
+// Appends the file's record of the answer (comma first unless it is the first) and releases
+// its text.
+void append_file_record(JsonBytes& out, TaskFile& file, bool first) {
+  if (!file.record.empty()) {
+    if (!first) append_json_raw(out, ",");
+    out.insert(out.end(), file.record.begin(), file.record.end());
+    JsonBytes().swap(file.record);
+    return;
+  }
+  append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
+  append_json_string(out, file.path);
+  append_json_raw(out, R"(,"content":)");
+  append_json_string(out, file.content);
+  std::string().swap(file.content);
+  append_json_raw(out, R"(,"mtimeMs":)");
+  append_json_raw(out, std::to_string(file.mtime_ms));
+  append_json_raw(out, R"(,"contentHash":)");
+  append_json_string(out, file.content_hash);
+  append_json_raw(out, "}");
+}
+
+// Writes the file's record of the answer into it, releasing its text.
+void write_record(TaskFile& file) {
+  JsonBytes record;
+  record.reserve(file.path.size() + file.content.size() + file.content.size() / 16 +
+                 file.content_hash.size() + 80);
+  append_file_record(record, file, true);
+  file.record = std::move(record);
+}
+
 // Reads the gathered files and adds every step to the list in the order met.
 void finish_batch(Walk& walk) {
   spread_work(walk.jobs.size(), file_work_threads(), [&](std::size_t index) {
     FileJob& job = walk.jobs[index];
     job.read = read_one(::dirfd(job.folder.get()), job.name.c_str(), job.relative, walk);
     job.folder.reset();
+    if (walk.write_records && job.read.file) write_record(*job.read.file);
   });
   for (Step& step : walk.steps) {
     if (!step.is_file) {
@@ -244,10 +275,11 @@ void walk_folder(const fs::path& folder, const std::string& relative, Walk& stat
   finish_batch(state);
 }
 
-Result<TaskFileList> list_files(const fs::path& root, ListingMode mode) {
+Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool write_records) {
   if (auto folder = require_vault_folder(root); !folder) return fail(folder.error());
   TaskFileList list;
   Walk state{list, mode};
+  state.write_records = write_records;
   // Task files are listed on every outside change and after saves; only the files that
   // changed since the last listing of this folder are read again.
   std::shared_ptr<const ListedFiles> known;
@@ -283,65 +315,47 @@ void collect_markdown_files(const fs::path& folder, const std::string& relative,
 }
 
 Result<TaskFileList> read_task_files(const fs::path& root) {
-  return list_files(root, ListingMode::TaskFiles);
+  return list_files(root, ListingMode::TaskFiles, false);
 }
 
 Result<TaskFileList> list_conflict_copies(const fs::path& root) {
-  return list_files(root, ListingMode::ConflictCopies);
+  return list_files(root, ListingMode::ConflictCopies, false);
 }
 
-namespace {
-
-// The records of some files, comma-joined, each text released once written.
-JsonBytes file_records(std::span<TaskFile> files) {
-  // Escapes make the text a little longer than what it holds; one reserve covers most files.
-  std::size_t size = 0;
-  for (const auto& file : files) {
-    size += file.path.size() + file.content.size() + file.content.size() / 16 +
-            file.content_hash.size() + 80;
-  }
-  JsonBytes out;
-  out.reserve(size);
-  bool first = true;
-  for (auto& file : files) {
-    append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
-    first = false;
-    append_json_string(out, file.path);
-    append_json_raw(out, R"(,"content":)");
-    append_json_string(out, file.content);
-    std::string().swap(file.content);
-    append_json_raw(out, R"(,"mtimeMs":)");
-    append_json_raw(out, std::to_string(file.mtime_ms));
-    append_json_raw(out, R"(,"contentHash":)");
-    append_json_string(out, file.content_hash);
-    append_json_raw(out, "}");
-  }
-  return out;
+Result<nlohmann::ordered_json> task_files_answer(const fs::path& root) {
+  auto list = list_files(root, ListingMode::TaskFiles, true);
+  if (!list) return fail(list.error());
+  return listing_answer(std::move(*list));
 }
 
-}  // namespace
+Result<nlohmann::ordered_json> conflict_copies_answer(const fs::path& root) {
+  auto list = list_files(root, ListingMode::ConflictCopies, true);
+  if (!list) return fail(list.error());
+  return listing_answer(std::move(*list));
+}
 
 nlohmann::ordered_json listing_answer(TaskFileList&& list) {
-  // The files are written in a few parts at once, then joined in order.
-  const std::size_t parts = std::min<std::size_t>(file_work_threads(), list.files.size());
-  std::vector<JsonBytes> written(parts);
+  // Files read without their records get them now, a few parts at once.
+  std::vector<TaskFile>& files = list.files;
+  const std::size_t parts = std::min<std::size_t>(file_work_threads(), files.size());
   spread_work(parts, file_work_threads(), [&](std::size_t part) {
-    const std::size_t begin = list.files.size() * part / parts;
-    const std::size_t end = list.files.size() * (part + 1) / parts;
-    written[part] = file_records(std::span(list.files).subspan(begin, end - begin));
+    const std::size_t end = files.size() * (part + 1) / parts;
+    for (std::size_t at = files.size() * part / parts; at < end; ++at) {
+      if (files[at].record.empty()) write_record(files[at]);
+    }
   });
-  list.files.clear();
   const std::string errors = json_text(nlohmann::ordered_json(std::move(list.errors)));
   std::size_t size = 32 + errors.size();
-  for (const auto& part : written) size += part.size() + 1;
+  for (const auto& file : files) size += file.record.size() + 1;
   JsonBytes out;
   out.reserve(size);
   append_json_raw(out, R"({"files":[)");
-  for (std::size_t part = 0; part < parts; ++part) {
-    if (part > 0 && !written[part].empty()) append_json_raw(out, ",");
-    out.insert(out.end(), written[part].begin(), written[part].end());
-    JsonBytes().swap(written[part]);
+  bool first = true;
+  for (auto& file : files) {
+    append_file_record(out, file, first);
+    first = false;
   }
+  files.clear();
   append_json_raw(out, R"(],"errors":)");
   append_json_raw(out, errors);
   append_json_raw(out, "}");

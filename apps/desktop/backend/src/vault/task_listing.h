@@ -16,6 +16,9 @@ struct TaskFile {
   std::string content;
   std::uint64_t mtime_ms = 0;
   std::string content_hash;
+  // Its record in the answer when that was written as the file was read (the content is then
+  // empty); otherwise empty.
+  std::vector<std::uint8_t> record;
 };
 
 // Files sorted by the UTF-8 bytes of their paths; errors "{path}: {message}" in the order met.
@@ -32,6 +35,11 @@ enum class ListingMode { TaskFiles, ConflictCopies };
 // per-file problems become error lines.
 Result<TaskFileList> read_task_files(const std::filesystem::path& root);
 Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
+
+// The same listings as the answer record of `listing_answer`, each file's record written by
+// the thread that read it.
+Result<nlohmann::ordered_json> task_files_answer(const std::filesystem::path& root);
+Result<nlohmann::ordered_json> conflict_copies_answer(const std::filesystem::path& root);
 
 // Walks one folder (its vault-relative path given) into the list.
 void collect_markdown_files(const std::filesystem::path& folder, const std::string& relative,
