@@ -39,6 +39,7 @@ export { UNTITLED_TASK, defaultAiDetails, normalizeTask, clearedSchedule } from 
 export {
   sortByPosition,
   tasksInMatrix,
+  hasTaskInMatrix,
   isOpenTask,
   activeTasksInQuadrant,
   nextPosition,

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   activeTasksInQuadrant,
+  hasTaskInMatrix,
   keyboardMoveTarget,
   moveTask,
   nextPosition,
@@ -36,6 +37,20 @@ describe('order', () => {
     expect(ids(activeTasksInQuadrant(board(), 'Q1'))).toEqual(['a', 'b', 'c', 'o']);
     expect(nextPosition(board(), 1)).toBe(3);
     expect(nextPosition(board(), 3)).toBe(0);
+  });
+
+  it('tells whether a matrix holds any task, open or done', () => {
+    const done = [makeTask({ id: 'x', completed: true, matrixId: 'Old Work' })];
+    const cases: [unknown, boolean][] = [
+      ['general', true],
+      [undefined, true],
+      ['other', true],
+      ['old-work', false],
+      ['none', false],
+    ];
+    for (const [matrix, holds] of cases) expect(hasTaskInMatrix(board(), matrix)).toBe(holds);
+    expect(hasTaskInMatrix(done, 'Old Work')).toBe(true);
+    expect(hasTaskInMatrix([], 'general')).toBe(false);
   });
 });
 

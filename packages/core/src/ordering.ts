@@ -27,6 +27,12 @@ export function tasksInMatrix<T extends Partial<Task>>(
   return tasks.filter((task) => matrixIdSlug(task.matrixId) === slug);
 }
 
+/** Whether any task belongs to the matrix; stops at the first one. */
+export function hasTaskInMatrix(tasks: readonly Partial<Task>[], matrixId: unknown = 'general') {
+  const slug = matrixIdSlug(matrixId);
+  return tasks.some((task) => matrixIdSlug(task.matrixId) === slug);
+}
+
 export const isOpenTask = (task: Partial<Task>): boolean =>
   task.status === 'active' && !task.completed;
 

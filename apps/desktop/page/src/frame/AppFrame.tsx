@@ -1,4 +1,4 @@
-import { mergeMatrixProfiles, tasksInMatrix, type MatrixProfile } from '@quillmark/core';
+import { hasTaskInMatrix, mergeMatrixProfiles, type MatrixProfile } from '@quillmark/core';
 import { useCallback, useEffect, useMemo, useRef, type CSSProperties } from 'react';
 import { accountDialogs } from '../account/accountDialogs';
 import { useAccountArea } from '../account/useAccountArea';
@@ -302,7 +302,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     frame.loaded &&
     settings.showEmptyGuide &&
     frame.inlineAddQuadrant === null &&
-    tasksInMatrix(store.tasks, activeMatrix).length === 0;
+    !hasTaskInMatrix(store.tasks, activeMatrix);
 
   const theme = resolveTheme(appSettings.theme, prefersDark);
   const shellStyle = {
