@@ -1,6 +1,6 @@
 #include "base/http_client.h"
 
-#include <curl/curl.h>
+#include "base/curl_library.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,19 +11,19 @@ namespace qm::http {
 
 namespace {
 
+// libcurl's calls; reached only after send() saw it loaded.
+const CurlCalls& api() {
+  return **curl_calls();
+}
+
 struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { api().easy_cleanup(handle); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { api().slist_free_all(list); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
 using CurlList = std::unique_ptr<curl_slist, SlistDeleter>;
-
-void global_init_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 #ifdef QM_TEST_ENDPOINTS
 std::mutex overrides_mutex;
@@ -65,7 +65,7 @@ bool tell_headers(Transfer& transfer) {
   if (transfer.headers_told || !transfer.request->on_headers) return true;
   transfer.headers_told = true;
   long status = 0;
-  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+  api().easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
   if (transfer.request->on_headers(status, transfer.reply.headers)) return true;
   transfer.stopped = ErrorKind::Aborted;
   return false;
@@ -134,8 +134,9 @@ TestOverrides current_test_overrides() {
 #endif
 
 std::expected<Reply, Error> send(const Request& request) {
-  global_init_once();
-  CurlHandle curl(curl_easy_init());
+  if (auto loaded = curl_calls(); !loaded)
+    return std::unexpected(Error{ErrorKind::Other, loaded.error()});
+  CurlHandle curl(api().easy_init());
   if (!curl) return std::unexpected(Error{ErrorKind::Other, "the HTTP client could not start"});
   CURL* h = curl.get();
   Transfer transfer;
@@ -143,58 +144,58 @@ std::expected<Reply, Error> send(const Request& request) {
   transfer.handle = h;
   char error_text[CURL_ERROR_SIZE] = {};
 
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(request.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
+  api().easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  api().easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  api().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  api().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  api().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  api().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  api().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  api().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                    static_cast<long>(request.connect_timeout.count()));
+  api().easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.total_timeout.count()));
   if (request.low_speed_window.count() > 0) {
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
-                     std::max(1L, static_cast<long>(request.low_speed_window.count() / 1000)));
+    api().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api().easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
+                      std::max(1L, static_cast<long>(request.low_speed_window.count() / 1000)));
   }
-  if (request.no_proxy) curl_easy_setopt(h, CURLOPT_PROXY, "");
+  if (request.no_proxy) api().easy_setopt(h, CURLOPT_PROXY, "");
   if (request.max_body_bytes)
-    curl_easy_setopt(
+    api().easy_setopt(
         h, CURLOPT_MAXFILESIZE_LARGE,
         static_cast<curl_off_t>(std::min<std::uint64_t>(*request.max_body_bytes, INT64_MAX)));
 
   CurlList headers;
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
-    curl_slist* grown = curl_slist_append(headers.get(), line.c_str());
+    curl_slist* grown = api().slist_append(headers.get(), line.c_str());
     if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
     headers.release();
     headers.reset(grown);
   }
   // libcurl's own "Expect: 100-continue" would stall small bodies on some servers.
   {
-    curl_slist* grown = curl_slist_append(headers.get(), "Expect:");
+    curl_slist* grown = api().slist_append(headers.get(), "Expect:");
     if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
     headers.release();
     headers.reset(grown);
   }
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  api().easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
   if (request.method == "GET") {
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    api().easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else {
     if (request.method != "POST")
-      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      api().easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    api().easy_setopt(h, CURLOPT_POST, 1L);
+    api().easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+    api().easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
 
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+  api().easy_setopt(h, CURLOPT_HEADERFUNCTION, on_header);
+  api().easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+  api().easy_setopt(h, CURLOPT_WRITEFUNCTION, on_data);
+  api().easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
 
 #ifdef QM_TEST_ENDPOINTS
   CurlList connect_to;
@@ -204,17 +205,17 @@ std::expected<Reply, Error> send(const Request& request) {
     active = overrides;
   }
   for (const auto& entry : active.connect_to) {
-    curl_slist* grown = curl_slist_append(connect_to.get(), entry.c_str());
+    curl_slist* grown = api().slist_append(connect_to.get(), entry.c_str());
     if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
     connect_to.release();
     connect_to.reset(grown);
   }
-  if (connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connect_to.get());
+  if (connect_to) api().easy_setopt(h, CURLOPT_CONNECT_TO, connect_to.get());
   if (!active.extra_ca_file.empty())
-    curl_easy_setopt(h, CURLOPT_CAINFO, active.extra_ca_file.c_str());
+    api().easy_setopt(h, CURLOPT_CAINFO, active.extra_ca_file.c_str());
 #endif
 
-  CURLcode code = curl_easy_perform(h);
+  CURLcode code = api().easy_perform(h);
   if (code == CURLE_OK && !tell_headers(transfer)) code = CURLE_ABORTED_BY_CALLBACK;
   if (transfer.stopped) {
     return std::unexpected(Error{*transfer.stopped, *transfer.stopped == ErrorKind::TooLarge
@@ -222,10 +223,10 @@ std::expected<Reply, Error> send(const Request& request) {
                                                         : "the transfer was stopped"});
   }
   if (code != CURLE_OK) {
-    std::string detail = error_text[0] ? error_text : curl_easy_strerror(code);
+    std::string detail = error_text[0] ? error_text : api().easy_strerror(code);
     return std::unexpected(Error{kind_of(code), std::move(detail)});
   }
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
+  api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
   return std::move(transfer.reply);
 }
 

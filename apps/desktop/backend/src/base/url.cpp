@@ -1,6 +1,6 @@
 #include "base/url.h"
 
-#include <curl/curl.h>
+#include "base/curl_library.h"
 
 #include <memory>
 
@@ -8,8 +8,13 @@ namespace qm {
 
 namespace {
 
+// libcurl's calls; reached only after parsed() saw it loaded.
+const http::CurlCalls& api() {
+  return **http::curl_calls();
+}
+
 struct UrlFree {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+  void operator()(CURLU* url) const { api().url_cleanup(url); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlFree>;
 
@@ -21,22 +26,23 @@ std::string ascii_lower(std::string text) {
 
 std::optional<std::string> part(CURLU* url, CURLUPart which) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
+  if (api().url_get(url, which, &text, 0) != CURLUE_OK || text == nullptr) return std::nullopt;
   std::string value(text);
-  curl_free(text);
+  api().free(text);
   return value;
 }
 
 Status set_url(CURLU* url, std::string_view text) {
   const std::string copy(text);
   const CURLUcode code =
-      curl_url_set(url, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
-  if (code != CURLUE_OK) return fail(curl_url_strerror(code));
+      api().url_set(url, CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+  if (code != CURLUE_OK) return fail(api().url_strerror(code));
   return ok();
 }
 
 Result<UrlHandle> parsed(std::string_view text) {
-  UrlHandle url(curl_url());
+  if (auto loaded = http::curl_calls(); !loaded) return fail(loaded.error());
+  UrlHandle url(api().url());
   if (!url) return fail("out of memory");
   if (auto set = set_url(url.get(), text); !set) return fail(set.error());
   return url;
@@ -72,8 +78,8 @@ Result<std::string> replace_url_host(std::string_view text, std::string_view hos
   auto url = parsed(text);
   if (!url) return fail(url.error());
   const std::string copy(host);
-  const CURLUcode code = curl_url_set(url->get(), CURLUPART_HOST, copy.c_str(), 0);
-  if (code != CURLUE_OK) return fail(curl_url_strerror(code));
+  const CURLUcode code = api().url_set(url->get(), CURLUPART_HOST, copy.c_str(), 0);
+  if (code != CURLUE_OK) return fail(api().url_strerror(code));
   return whole(url->get());
 }
 
