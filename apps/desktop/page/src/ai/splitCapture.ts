@@ -2,7 +2,7 @@
 import { ACTION_WORDS, AND_VERBS, TASK_VERBS } from './captureWords';
 import { cleanTaskLine, firstCode, stripListMarker } from './lineCleaning';
 import { isAscii } from './wordIndex';
-import { allMatches, WORD_END, WORD_START } from './wordPatterns';
+import { WORD_END, WORD_START } from './wordPatterns';
 
 const words = (list: readonly string[]): string => `(?:${list.join('|')})`;
 
@@ -35,14 +35,29 @@ interface LineHolds {
   comma: boolean;
   and: boolean;
   then: boolean;
-  also: boolean;
+  /** A sentence end, and "also", "plus" or "then". */
+  sentenceLead: boolean;
 }
-type Break = readonly [RegExp, string, (line: LineHolds) => boolean];
+// The pattern, its replacement, what the line must hold, and the same pattern matching once
+// (to test a text: a replace that finds nothing costs several times a test).
+type Break = readonly [RegExp, string, (line: LineHolds) => boolean, RegExp];
+
+function lineBreak(
+  pattern: RegExp,
+  replacement: string,
+  needs: (line: LineHolds) => boolean,
+): Break {
+  return [pattern, replacement, needs, new RegExp(pattern.source, pattern.flags.replace('g', ''))];
+}
 
 const DATE_BREAKS: readonly Break[] = [
-  [new RegExp(`([.!?])\\s+${DATE_AHEAD}`, 'giu'), '$1\n', (l) => l.date && l.sentenceEnd],
-  [new RegExp(`,\\s+(?:and\\s+)?${DATE_AHEAD}`, 'giu'), '\n', (l) => l.date && l.comma],
-  [new RegExp(`(?:,|(\\S))\\s+then\\s+${DATE_AHEAD}`, 'giu'), '$1\n', (l) => l.date && l.then],
+  lineBreak(new RegExp(`([.!?])\\s+${DATE_AHEAD}`, 'giu'), '$1\n', (l) => l.date && l.sentenceEnd),
+  lineBreak(new RegExp(`,\\s+(?:and\\s+)?${DATE_AHEAD}`, 'giu'), '\n', (l) => l.date && l.comma),
+  lineBreak(
+    new RegExp(`(?:,|(\\S))\\s+then\\s+${DATE_AHEAD}`, 'giu'),
+    '$1\n',
+    (l) => l.date && l.then,
+  ),
 ];
 const WEEKDAY_AND = new RegExp(
   `(\\S)\\s+and\\s+(?=${WORD_START}${WEEKDAY_PHRASE}\\s*,\\s*${ACTION})`,
@@ -52,13 +67,13 @@ const CONTEXT = new RegExp(`^(${DATE_PHRASE})(?![\\p{L}\\p{N}_])\\s*,?\\s*`, 'iu
 
 const ACTION_AHEAD = `(?=${BEFORE_PART}${ACTION})`;
 const ACTION_BREAKS: readonly Break[] = [
-  [new RegExp(`([.!?])\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.sentenceEnd],
-  [
+  lineBreak(new RegExp(`([.!?])\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.sentenceEnd),
+  lineBreak(
     new RegExp(`([.!?])\\s+(?=(?:also|plus|then)\\s+${BEFORE_PART}${ACTION})`, 'giu'),
     '$1\n',
-    (l) => l.sentenceEnd && (l.also || l.then),
-  ],
-  [new RegExp(`(\\S)\\s+(?:plus|then)\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.then],
+    (l) => l.sentenceLead,
+  ),
+  lineBreak(new RegExp(`(\\S)\\s+(?:plus|then)\\s+${ACTION_AHEAD}`, 'giu'), '$1\n', (l) => l.then),
 ];
 const COMMA_VERB = new RegExp(
   `(,)\\s+(?:and\\s+)?(?=${BEFORE_PART}${SUBJECT}${TRY_TO}${words(TASK_VERBS)}${WORD_END})`,
@@ -80,22 +95,31 @@ const TABLE_HEADER = /^(?:task|title|item|#)$/iu;
 
 // Replaces each match by a line break unless the text of its line before it says to keep it.
 function breakUnless(text: string, pattern: RegExp, keep: (lineBefore: string) => boolean): string {
+  pattern.lastIndex = 0;
+  let match = pattern.exec(text);
+  // The text itself when nothing matches.
+  if (match === null) return text;
   let out = '';
   let last = 0;
-  for (const match of allMatches(pattern, text)) {
+  for (; match !== null; match = pattern.exec(text)) {
     out += text.slice(last, match.index);
     const kept = match[1] ?? '';
     const lineBefore = out.slice(out.lastIndexOf('\n') + 1);
     if (kept === ',') out += keep(lineBefore) ? match[0] : '\n';
     else out += keep(lineBefore + kept) ? match[0] : `${kept}\n`;
     last = match.index + match[0].length;
+    if (match[0] === '') pattern.lastIndex += 1;
   }
   return out + text.slice(last);
 }
 
+const NO_CONTEXT = (line: string) => ({ context: '', body: line });
+
 function contextOf(line: string): { context: string; body: string } {
+  // The date phrases start with one of these letters.
+  if (!mayStartWith(line, 'bonmtwfs')) return NO_CONTEXT(line);
   const match = CONTEXT.exec(line);
-  if (!match) return { context: '', body: line };
+  if (!match) return NO_CONTEXT(line);
   const context = match[1].replace(/\s+,/gu, ',').replace(/,\s*/gu, ', ');
   return { context, body: line.slice(match[0].length).trim() };
 }
@@ -137,50 +161,51 @@ function tableRow(line: string): string[] | null {
 // On ASCII text, in any case: the hints of a date, and whole words (\b parts words as the word
 // index does).
 const DATE_HINT = /day|tonight|tomorrow|weekend|month/i;
-const SENTENCE_END = /[.!?]/u;
 const AND_WORD = /\band\b/i;
 const THEN_WORD = /\b(?:then|plus)\b/i;
 const ALSO_WORD = /\balso\b/i;
+const hasSentenceEnd = (text: string): boolean =>
+  text.includes('.') || text.includes('!') || text.includes('?');
 
 // What a line holds; breaks only drop words and marks, so the pieces hold no more. A line of an
 // ASCII capture is ASCII; a line beyond ASCII holds everything (case-insensitive matching reaches
 // beyond ASCII there).
 function lineHolds(text: string, asciiCapture: boolean): LineHolds {
   if (!asciiCapture && !isAscii(text)) {
-    return { date: true, sentenceEnd: true, comma: true, and: true, then: true, also: true };
+    return {
+      date: true,
+      sentenceEnd: true,
+      comma: true,
+      and: true,
+      then: true,
+      sentenceLead: true,
+    };
   }
+  const sentenceEnd = hasSentenceEnd(text);
+  const then = THEN_WORD.test(text);
   return {
     date: DATE_HINT.test(text),
-    sentenceEnd: SENTENCE_END.test(text),
+    sentenceEnd,
     comma: text.includes(','),
     and: AND_WORD.test(text),
-    then: THEN_WORD.test(text),
-    also: ALSO_WORD.test(text),
+    then,
+    sentenceLead: sentenceEnd && (then || ALSO_WORD.test(text)),
   };
 }
 
-// The same pattern matching once, to test a text: a replace that finds nothing costs several
-// times a test.
-const probes = new Map<RegExp, RegExp>();
-function probeOf(pattern: RegExp): RegExp {
-  let probe = probes.get(pattern);
-  if (probe === undefined) {
-    probe = new RegExp(pattern.source, pattern.flags.replace('g', ''));
-    probes.set(pattern, probe);
-  }
-  return probe;
-}
-
+// The text itself when no break applies.
 function applyBreaks(text: string, breaks: readonly Break[], holds: LineHolds): string {
   let out = text;
-  for (const [pattern, replacement, needs] of breaks) {
-    if (needs(holds) && probeOf(pattern).test(out)) out = out.replace(pattern, replacement);
+  for (let i = 0; i < breaks.length; i += 1) {
+    const [pattern, replacement, needs, probe] = breaks[i];
+    if (needs(holds) && probe.test(out)) out = out.replace(pattern, replacement);
   }
   return out;
 }
 
-// The lines of a text; most texts have one.
-const lines = (text: string): string[] => (text.includes('\n') ? text.split('\n') : [text]);
+// The lines of a text made from `from`, a text of one line, by the breaks; most have one.
+const lines = (text: string, from: string): string[] =>
+  text === from || !text.includes('\n') ? [text] : text.split('\n');
 
 function lineSegments(line: string, asciiCapture: boolean): string[] {
   const text = withoutLeadIn(line);
@@ -191,7 +216,7 @@ function lineSegments(line: string, asciiCapture: boolean): string[] {
     broken = breakUnless(broken, WEEKDAY_AND, (before) => contextOf(before.trim()).context === '');
   }
   const segments: string[] = [];
-  for (const piece of lines(broken)) {
+  for (const piece of lines(broken, text)) {
     const trimmed = piece.trim();
     if (trimmed === '') continue;
     const { context, body } = contextOf(trimmed);
@@ -207,7 +232,7 @@ function lineSegments(line: string, asciiCapture: boolean): string[] {
     if (holds.and) {
       actions = breakUnless(actions, AND_VERB, (before) => BARE_VERB.test(before.trim()));
     }
-    for (const part of lines(actions)) {
+    for (const part of lines(actions, body)) {
       const cleaned = cleanTaskLine(part);
       if (cleaned !== '') segments.push(context === '' ? cleaned : `${context}, ${cleaned}`);
     }
@@ -221,7 +246,8 @@ export function splitCapture(text: string): string[] {
   if (capture === '') return [];
   const segments: string[] = [];
   const ascii = isAscii(capture);
-  for (const raw of capture.split(/\n+/u)) {
+  // Blank lines (and so runs of line breaks) are skipped below.
+  for (const raw of capture.split('\n')) {
     const line = raw.trim();
     if (line === '') continue;
     segments.push(...(tableRow(line) ?? lineSegments(line, ascii)));
