@@ -4,18 +4,6 @@
 
 namespace qm::platform {
 
-namespace {
-
-template <class Function>
-Status resolve(const SharedLibrary& library, const char* name, Function& function) {
-  auto address = library.symbol(name);
-  if (!address) return fail(address.error());
-  function = reinterpret_cast<Function>(*address);
-  return ok();
-}
-
-}  // namespace
-
 Result<PulseLibrary> load_pulse_library(const std::string& file) {
   auto unusable = [](const std::string& why) {
     return fail("Voice input needs the PulseAudio client library, which could not be loaded (" +
@@ -26,27 +14,26 @@ Result<PulseLibrary> load_pulse_library(const std::string& file) {
   PulseLibrary pulse{std::move(*opened)};
   const SharedLibrary& lib = pulse.library;
   for (const Status& step : {
-           resolve(lib, "pa_mainloop_new", pulse.mainloop_new),
-           resolve(lib, "pa_mainloop_get_api", pulse.mainloop_get_api),
-           resolve(lib, "pa_mainloop_iterate", pulse.mainloop_iterate),
-           resolve(lib, "pa_mainloop_free", pulse.mainloop_free),
-           resolve(lib, "pa_context_new", pulse.context_new),
-           resolve(lib, "pa_context_connect", pulse.context_connect),
-           resolve(lib, "pa_context_get_state", pulse.context_get_state),
-           resolve(lib, "pa_context_get_source_info_by_name",
-                   pulse.context_get_source_info_by_name),
-           resolve(lib, "pa_context_disconnect", pulse.context_disconnect),
-           resolve(lib, "pa_context_unref", pulse.context_unref),
-           resolve(lib, "pa_operation_get_state", pulse.operation_get_state),
-           resolve(lib, "pa_operation_unref", pulse.operation_unref),
-           resolve(lib, "pa_simple_new", pulse.simple_new),
-           resolve(lib, "pa_simple_read", pulse.simple_read),
-           resolve(lib, "pa_simple_flush", pulse.simple_flush),
-           resolve(lib, "pa_simple_free", pulse.simple_free),
-           resolve(lib, "pa_strerror", pulse.strerror),
-           resolve(lib, "pa_sample_spec_valid", pulse.sample_spec_valid),
-           resolve(lib, "pa_sample_format_to_string", pulse.sample_format_to_string),
-           resolve(lib, "pa_frame_size", pulse.frame_size),
+           lib.resolve("pa_mainloop_new", pulse.mainloop_new),
+           lib.resolve("pa_mainloop_get_api", pulse.mainloop_get_api),
+           lib.resolve("pa_mainloop_iterate", pulse.mainloop_iterate),
+           lib.resolve("pa_mainloop_free", pulse.mainloop_free),
+           lib.resolve("pa_context_new", pulse.context_new),
+           lib.resolve("pa_context_connect", pulse.context_connect),
+           lib.resolve("pa_context_get_state", pulse.context_get_state),
+           lib.resolve("pa_context_get_source_info_by_name", pulse.context_get_source_info_by_name),
+           lib.resolve("pa_context_disconnect", pulse.context_disconnect),
+           lib.resolve("pa_context_unref", pulse.context_unref),
+           lib.resolve("pa_operation_get_state", pulse.operation_get_state),
+           lib.resolve("pa_operation_unref", pulse.operation_unref),
+           lib.resolve("pa_simple_new", pulse.simple_new),
+           lib.resolve("pa_simple_read", pulse.simple_read),
+           lib.resolve("pa_simple_flush", pulse.simple_flush),
+           lib.resolve("pa_simple_free", pulse.simple_free),
+           lib.resolve("pa_strerror", pulse.strerror),
+           lib.resolve("pa_sample_spec_valid", pulse.sample_spec_valid),
+           lib.resolve("pa_sample_format_to_string", pulse.sample_format_to_string),
+           lib.resolve("pa_frame_size", pulse.frame_size),
        }) {
     if (!step) return unusable(step.error());
   }

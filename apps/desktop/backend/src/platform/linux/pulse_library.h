@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/linux/shared_library.h"
+#include "base/shared_library.h"
 #include "util/result.h"
 
 namespace qm::platform {

@@ -5,7 +5,7 @@
 
 #include "util/result.h"
 
-namespace qm::platform {
+namespace qm {
 
 // A shared library opened at run time; closed when the last owner lets go.
 class SharedLibrary {
@@ -15,6 +15,15 @@ class SharedLibrary {
 
   // The address of `name`, or an error that names both the symbol and the library.
   Result<void*> symbol(const char* name) const;
+
+  // Sets `function` to the address of `name`.
+  template <class Function>
+  Status resolve(const char* name, Function& function) const {
+    auto address = symbol(name);
+    if (!address) return fail(address.error());
+    function = reinterpret_cast<Function>(*address);
+    return ok();
+  }
 
   const std::string& file() const { return file_; }
 
@@ -28,4 +37,4 @@ class SharedLibrary {
   std::unique_ptr<void, Closer> handle_;
 };
 
-}  // namespace qm::platform
+}  // namespace qm

@@ -1,8 +1,8 @@
-#include "platform/linux/shared_library.h"
+#include "base/shared_library.h"
 
 #include <dlfcn.h>
 
-namespace qm::platform {
+namespace qm {
 
 void SharedLibrary::Closer::operator()(void* handle) const {
   ::dlclose(handle);
@@ -24,4 +24,4 @@ Result<void*> SharedLibrary::symbol(const char* name) const {
   return address;
 }
 
-}  // namespace qm::platform
+}  // namespace qm
