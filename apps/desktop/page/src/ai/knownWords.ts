@@ -66,7 +66,14 @@ function findKnown(lower: string, start: number, end: number, hash: number): num
   return -1;
 }
 
-const NON_ASCII = /[^\x00-\x7f]/u;
+// The lower case of each ASCII word character (a-z, A-Z, 0-9, "_"); 0 for the others.
+const WORD_LOWER = new Uint8Array(0x80);
+for (let c = 0; c < 0x80; c += 1) {
+  const lower = c >= 0x41 && c <= 0x5a ? c | 0x20 : c;
+  const word =
+    (lower >= 0x61 && lower <= 0x7a) || (lower >= 0x30 && lower <= 0x39) || lower === 0x5f;
+  WORD_LOWER[c] = word ? lower : 0;
+}
 
 // Flags packed 16 to a number (small integers, so a short plain array holds them), found by
 // shifts alone.
@@ -79,9 +86,10 @@ function setFlag(marks: number[], i: number): void {
   marks[i >> 4] |= 1 << (i & 15);
 }
 
-// The flags of a known word found by a scan, and of the lists it belongs to.
+// The flags of a known word found by a scan, and of the lists it belongs to (set already when
+// the word was found before).
 function markFound(marks: number[], lists: number, room: number, id: number): void {
-  if (id < 0 || lists + id >= room) return;
+  if (id < 0 || lists + id >= room || flagOf(marks, lists + id)) return;
   setFlag(marks, lists + id);
   const its = listsOf[id];
   for (let k = 0; k < its.length; k += 1) setFlag(marks, its[k]);
@@ -106,31 +114,35 @@ export class KnownMarks {
   static read(text: string, lower: string): KnownMarks {
     const lists = listCount;
     const room = listCount + known.length;
-    if (NON_ASCII.test(text)) return new KnownMarks([], lists, room, -1);
     const marks: number[] = [];
     for (let i = 0; i < room; i += FLAGS_PER_NUMBER) marks.push(0);
-    // The lower case of an ASCII text is ASCII and as long.
+    // The text is read, its lower case is compared: the lower case of an ASCII text is ASCII and
+    // as long (not so the other way round).
     let digits = 0;
-    let start = -1;
-    let hash = 0;
-    const length = lower.length;
-    for (let i = 0; i < length; i += 1) {
-      const c = lower.charCodeAt(i);
-      const letter = c >= 0x61 && c <= 0x7a;
-      const digit = !letter && c >= 0x30 && c <= 0x39;
-      if (digit) digits = 1;
-      if (letter || digit || c === 0x5f) {
-        if (start < 0) {
-          start = i;
-          hash = 0;
-        }
-        hash = (Math.imul(hash, 31) + c) | 0;
-      } else if (start >= 0) {
-        markFound(marks, lists, room, findKnown(lower, start, i, hash));
-        start = -1;
+    const length = text.length;
+    let i = 0;
+    while (i < length) {
+      let c = text.charCodeAt(i);
+      if (c > 0x7f) return new KnownMarks([], lists, room, -1);
+      let low = WORD_LOWER[c];
+      if (low === 0) {
+        i += 1;
+        continue;
       }
+      // A word: its hash as it goes, up to the first character that is not a word character.
+      const start = i;
+      let hash = 0;
+      do {
+        if (low <= 0x39) digits = 1;
+        hash = (Math.imul(hash, 31) + low) | 0;
+        i += 1;
+        if (i === length) break;
+        c = text.charCodeAt(i);
+        if (c > 0x7f) return new KnownMarks([], lists, room, -1);
+        low = WORD_LOWER[c];
+      } while (low !== 0);
+      markFound(marks, lists, room, findKnown(lower, start, i, hash));
     }
-    if (start >= 0) markFound(marks, lists, room, findKnown(lower, start, length, hash));
     return new KnownMarks(marks, lists, room, digits);
   }
 
