@@ -1,7 +1,7 @@
 // The everyday cases where a model's quadrant is corrected, as named tests of a lower-cased text.
 import { wordIndex } from './wordIndex';
-import { allOf, mayHoldEvery } from './wordLists';
-import { phraseTest } from './wordPatterns';
+import { allOf, mayHoldEvery, mayHoldListed, wordList } from './wordLists';
+import { phraseNeeds, phraseTest } from './wordPatterns';
 
 type TextTest = (text: string) => boolean;
 
@@ -28,7 +28,7 @@ const checkupUrgency = phraseTest([
   'risk',
 ]);
 
-const cleanupAction = phraseTest([
+const CLEANUP_ACTIONS = [
   'clean',
   'cleanup',
   'clean up',
@@ -39,7 +39,8 @@ const cleanupAction = phraseTest([
   'clear',
   'rearrange',
   'unsubscribe',
-]);
+];
+const cleanupAction = phraseTest(CLEANUP_ACTIONS);
 const cleanupObject = phraseTest([
   'random files',
   'old screenshots',
@@ -60,7 +61,8 @@ const cleanupOptional = phraseTest([
   'annoying',
 ]);
 // The words a habit needs before its pattern is tried (the index only shortens the search).
-const habitStart = phraseTest(['stop', 'avoid', 'quit', 'later']);
+const HABIT_STARTS = ['stop', 'avoid', 'quit', 'later'];
+const habitStart = phraseTest(HABIT_STARTS);
 const habitWhat = phraseTest([
   'scrolling',
   'checking',
@@ -73,7 +75,8 @@ const habitWhat = phraseTest([
 ]);
 const DISTRACTION_HABIT =
   /(?<![\p{L}\p{N}_])(?:stop|avoid|quit|later)(?![\p{L}\p{N}_]).*?(?<![\p{L}\p{N}_])(?:scrolling|checking|watching|reels|youtube|instagram|social media|clips)(?![\p{L}\p{N}_])/u;
-const wastedTime = phraseTest(['wasting time', 'not helping anything']);
+const WASTED_TIME = ['wasting time', 'not helping anything'];
+const wastedTime = phraseTest(WASTED_TIME);
 
 const planningAction = phraseTest([
   'compare',
@@ -102,7 +105,7 @@ const BEFORE_AND_STARTS = allOf(['before', 'starts']);
 const BEFORE_STARTS =
   /(?<![\p{L}\p{N}_])before(?![\p{L}\p{N}_]).*(?<![\p{L}\p{N}_])starts(?![\p{L}\p{N}_])/u;
 
-const obligationPhrase = phraseTest([
+const OBLIGATION_PHRASES = [
   'client proposal',
   'proposal before',
   'vendor blocker',
@@ -117,7 +120,8 @@ const obligationPhrase = phraseTest([
   'exam is tomorrow',
   'exam tomorrow',
   'study tonight',
-]);
+];
+const obligationPhrase = phraseTest(OBLIGATION_PHRASES);
 const obligationTime = phraseTest([
   'today',
   'tonight',
@@ -127,7 +131,7 @@ const obligationTime = phraseTest([
   'before 5 pm',
   '18:00',
 ]);
-const obligationSubject = phraseTest([
+const OBLIGATION_SUBJECTS = [
   'client',
   'proposal',
   'blocker',
@@ -142,7 +146,8 @@ const obligationSubject = phraseTest([
   'exam',
   'study',
   'landlord',
-]);
+];
+const obligationSubject = phraseTest(OBLIGATION_SUBJECTS);
 
 const coordinationAction = phraseTest([
   'reply',
@@ -189,6 +194,15 @@ export const guardrailRules: Readonly<Record<string, TextTest>> = {
     coordinationAction(text) && coordinationSubject(text) && !urgentObligation(text),
 };
 
+// A rule of several tests tried only when the text holds a word one of them needs (one flag
+// test of the text's index instead of each test).
+function gated(phraseLists: readonly (readonly string[])[], holds: TextTest): TextTest {
+  const needs = phraseLists.map(phraseNeeds);
+  if (needs.some((words) => words === null)) return holds;
+  const gate = wordList(needs.flatMap((words) => words ?? []));
+  return (text) => mayHoldListed(wordIndex(text), gate) && holds(text);
+}
+
 export interface PatternRule {
   holds: TextTest;
   quadrant: 1 | 2 | 3 | 4;
@@ -205,7 +219,10 @@ export const patternRules: readonly PatternRule[] = [
     reason: 'Guardrail: routine checkup booking without immediate symptoms or deadline is Q2.',
   },
   {
-    holds: (text) => guardrailRules.lowValueCleanup(text) || guardrailRules.distraction(text),
+    holds: gated(
+      [CLEANUP_ACTIONS, HABIT_STARTS, WASTED_TIME],
+      (text) => guardrailRules.lowValueCleanup(text) || guardrailRules.distraction(text),
+    ),
     quadrant: 4,
     confidence: 0.82,
     reason: 'Guardrail: optional cleanup or distraction is Q4.',
@@ -217,7 +234,7 @@ export const patternRules: readonly PatternRule[] = [
     reason: 'Guardrail: strategic planning or drafting without a near-term deadline is Q2.',
   },
   {
-    holds: guardrailRules.urgentObligation,
+    holds: gated([OBLIGATION_PHRASES, OBLIGATION_SUBJECTS], guardrailRules.urgentObligation),
     quadrant: 1,
     confidence: 0.9,
     reason:

@@ -6,15 +6,20 @@ import { beforeAll, describe, expect, it, vi } from 'vitest';
 type WordIndexModule = typeof import('./wordIndex');
 
 async function readers() {
-  const [{ extractDue }, { dateLeads }, { splitCapture }, { guardrailRules }, { titlesAgree }] =
-    await Promise.all([
-      import('./extractDue'),
-      import('./carryDates'),
-      import('./splitCapture'),
-      import('./guardrailRules'),
-      import('./titlesAgree'),
-    ]);
-  return { extractDue, dateLeads, splitCapture, guardrailRules, titlesAgree };
+  const [
+    { extractDue },
+    { dateLeads },
+    { splitCapture },
+    { guardrailRules, patternRules },
+    { titlesAgree },
+  ] = await Promise.all([
+    import('./extractDue'),
+    import('./carryDates'),
+    import('./splitCapture'),
+    import('./guardrailRules'),
+    import('./titlesAgree'),
+  ]);
+  return { extractDue, dateLeads, splitCapture, guardrailRules, patternRules, titlesAgree };
 }
 
 let fast: Awaited<ReturnType<typeof readers>>;
@@ -133,6 +138,10 @@ describe('word-index shortcuts', () => {
             full.guardrailRules[name](t.toLowerCase()),
           ]);
         }
+        const lower = `${t} ${other}`.toLowerCase();
+        expect(fast.patternRules.map((rule) => rule.holds(lower))).toEqual(
+          full.patternRules.map((rule) => rule.holds(lower)),
+        );
         expect(fast.titlesAgree(t, other)).toBe(full.titlesAgree(t, other));
       }),
       { numRuns: 300 },

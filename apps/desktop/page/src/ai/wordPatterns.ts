@@ -42,18 +42,34 @@ export function allMatches(pattern: RegExp, text: string): RegExpExecArray[] {
   return found;
 }
 
-/** A test of a text for any of the phrases as whole words. */
-export function phraseTest(phrases: readonly string[]): (text: string) => boolean {
-  const pattern = phrasePattern(phrases);
+// The lower-case phrases: the one-word ones, the longer ones, and the words of each longer one.
+function phraseParts(phrases: readonly string[]) {
   const lower = phrases.map((phrase) => phrase.toLowerCase());
-  if (!lower.every(isAscii)) return (text) => pattern.test(text);
-  // A one-word phrase holds exactly when the word does; a longer one needs all its words first.
   const single = lower.filter((phrase) => /^[a-z0-9_]+$/u.test(phrase));
-  const singles = wordList(single);
   const longerPhrases = lower.filter((phrase) => !single.includes(phrase));
   const longer = longerPhrases.map((phrase) =>
     phrase.split(SEPARATORS).filter((word) => word !== ''),
   );
+  return { lower, single, longerPhrases, longer };
+}
+
+/**
+ * Words of which an indexed text holds one whenever it holds one of the phrases (each one-word
+ * phrase and the last word of each longer one); null when a phrase is beyond ASCII or has no word.
+ */
+export function phraseNeeds(phrases: readonly string[]): string[] | null {
+  const { lower, single, longer } = phraseParts(phrases);
+  if (!lower.every(isAscii) || longer.some((words) => words.length === 0)) return null;
+  return [...single, ...longer.map((words) => words[words.length - 1])];
+}
+
+/** A test of a text for any of the phrases as whole words. */
+export function phraseTest(phrases: readonly string[]): (text: string) => boolean {
+  const pattern = phrasePattern(phrases);
+  const { lower, single, longerPhrases, longer } = phraseParts(phrases);
+  if (!lower.every(isAscii)) return (text) => pattern.test(text);
+  // A one-word phrase holds exactly when the word does; a longer one needs all its words first.
+  const singles = wordList(single);
   // A longer phrase needs its last word first (a phrase without words needs nothing).
   const lastWords = longer.every((words) => words.length > 0)
     ? wordList(longer.map((words) => words[words.length - 1]))
