@@ -79,6 +79,14 @@ for (let c = 0; c < 0x80; c += 1) {
 // shifts alone.
 const FLAGS_PER_NUMBER = 16;
 
+// Numbers for `room` flags, all clear: copied from one kept array of that length.
+let clear: number[] = [];
+function zeros(room: number): number[] {
+  const count = Math.ceil(room / FLAGS_PER_NUMBER);
+  if (clear.length !== count) clear = Array.from({ length: count }, () => 0);
+  return clear.slice();
+}
+
 const flagOf = (marks: readonly number[], i: number): boolean =>
   ((marks[i >> 4] >> (i & 15)) & 1) === 1;
 
@@ -114,8 +122,7 @@ export class KnownMarks {
   static read(text: string, lower: string): KnownMarks {
     const lists = listCount;
     const room = listCount + known.length;
-    const marks: number[] = [];
-    for (let i = 0; i < room; i += FLAGS_PER_NUMBER) marks.push(0);
+    const marks = zeros(room);
     // The text is read, its lower case is compared: the lower case of an ASCII text is ASCII and
     // as long (not so the other way round).
     let digits = 0;
@@ -153,8 +160,9 @@ export class KnownMarks {
   joined(other: KnownMarks): KnownMarks | null {
     if (other.lists !== this.lists || this.kind < 0 || other.kind < 0) return null;
     const room = Math.min(this.room, other.room);
-    const marks: number[] = [];
-    for (let i = 0; i * FLAGS_PER_NUMBER < room; i += 1) marks.push(this.marks[i] | other.marks[i]);
+    const count = Math.ceil(room / FLAGS_PER_NUMBER);
+    const marks = this.marks.slice(0, count);
+    for (let i = 0; i < count; i += 1) marks[i] |= other.marks[i];
     return new KnownMarks(marks, this.lists, room, Math.max(this.kind, other.kind));
   }
 
