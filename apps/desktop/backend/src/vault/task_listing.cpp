@@ -335,18 +335,15 @@ Result<nlohmann::ordered_json> conflict_copies_answer(const fs::path& root) {
 }
 
 nlohmann::ordered_json listing_answer(TaskFileList&& list) {
-  // Files read without their records get them now, a few parts at once.
+  // The commands' listings come with each file's record written by the thread that read it;
+  // a file without one is written here.
   std::vector<TaskFile>& files = list.files;
-  const std::size_t parts = std::min<std::size_t>(file_work_threads(), files.size());
-  spread_work(parts, file_work_threads(), [&](std::size_t part) {
-    const std::size_t end = files.size() * (part + 1) / parts;
-    for (std::size_t at = files.size() * part / parts; at < end; ++at) {
-      if (files[at].record.empty()) write_record(files[at]);
-    }
-  });
   const std::string errors = json_text(nlohmann::ordered_json(std::move(list.errors)));
   std::size_t size = 32 + errors.size();
-  for (const auto& file : files) size += file.record.size() + 1;
+  for (const auto& file : files) {
+    size +=
+        file.record.empty() ? file.path.size() + file.content.size() + 100 : file.record.size() + 1;
+  }
   JsonBytes out;
   out.reserve(size);
   append_json_raw(out, R"({"files":[)");
