@@ -7,8 +7,10 @@
 
 #include "app/run_app.h"
 #include "platform/linux/gui/gtk_shell.h"
+#include "platform/linux/gui/web_painting.h"
 
 int main(int argc, char** argv) {
+  qm::platform::gui::choose_cpu_painting();
   const std::vector<std::string> args(argv, argv + argc);
   qm::platform::gui::GtkShellOptions options;
 #ifdef QM_AUTOMATION_FLAG

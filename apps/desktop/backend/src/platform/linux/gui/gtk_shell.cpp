@@ -14,6 +14,7 @@
 #include "platform/linux/gui/gtk_save_dialog.h"
 #include "platform/linux/gui/page_bridge.h"
 #include "platform/linux/gui/tray_services.h"
+#include "platform/linux/gui/web_painting.h"
 
 namespace qm::platform::gui {
 
@@ -210,6 +211,7 @@ Status GtkShell::create_main_window() {
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,
       "javascript-can-open-windows-automatically", FALSE, "enable-page-cache", FALSE, nullptr);
+  paint_scrolled_areas_with_page(settings);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                        "user-content-manager", content, "settings", settings,
                                        "is-controlled-by-automation",
