@@ -23,15 +23,22 @@ class ListingCacheTest : public test::VaultTest {
     task_listing_cache().forget();
   }
 
-  json list(const fs::path& folder) {
-    auto answer = call("vault_read_markdown_files", {{"rootPath", folder.string()}});
+  json list(const fs::path& folder, const json& since = nullptr) {
+    auto answer =
+        call("vault_read_markdown_files", {{"rootPath", folder.string()}, {"since", since}});
     EXPECT_TRUE(answer.has_value()) << (answer ? "" : answer.error());
     return answer.value_or(json());
   }
-  // Path -> content of a listing.
+  // Path -> content of a listing ("=" for a file listed as unchanged).
   static std::map<std::string, std::string> contents(const json& listing) {
     std::map<std::string, std::string> out;
     for (const auto& file : listing["files"]) {
+      if (file.contains("unchanged")) {
+        EXPECT_EQ(file["unchanged"], true);
+        EXPECT_FALSE(file.contains("content"));
+        out[file["path"]] = "=";
+        continue;
+      }
       EXPECT_EQ(file["contentHash"], content_hash(file["content"].get<std::string>()));
       out[file["path"]] = file["content"];
     }
@@ -109,6 +116,52 @@ TEST_F(ListingCacheTest, ProblemsOfAChangedFileAreReported) {
   EXPECT_EQ(listing["errors"],
             json::array({"Tasks/active/a.md: Task file is not UTF-8 text, so the app leaves it "
                          "unchanged. Save it as UTF-8 to open it."}));
+}
+
+// Naming the last listing leaves out the text of what has not changed since; any other name,
+// or a listing in between, gives every text again.
+TEST_F(ListingCacheTest, ANamedListingLeavesOutTheTextsOfUnchangedFiles) {
+  put("Tasks/active/same.md", "one");
+  put("Tasks/active/rewritten.md", "aaaa");
+  put("Tasks/active/removed.md", "gone");
+  const json first = list(root);
+  ASSERT_TRUE(first["listing"].is_string());
+
+  const struct stat rewritten = stat_of("Tasks/active/rewritten.md");
+  put("Tasks/active/rewritten.md", "AAAA");
+  set_mtime("Tasks/active/rewritten.md", rewritten);
+  fs::remove(root / "Tasks/active/removed.md");
+  put("Tasks/active/new.md", "new");
+  const json second = list(root, first["listing"]);
+  EXPECT_EQ(contents(second),
+            (std::map<std::string, std::string>{{"Tasks/active/new.md", "new"},
+                                                {"Tasks/active/rewritten.md", "AAAA"},
+                                                {"Tasks/active/same.md", "="}}));
+  EXPECT_EQ(second["files"][2]["contentHash"], content_hash("one"));
+  EXPECT_EQ(second["files"][2]["mtimeMs"], first["files"][2]["mtimeMs"]);
+  EXPECT_NE(second["listing"], first["listing"]);
+
+  const std::map<std::string, std::string> all = {{"Tasks/active/new.md", "new"},
+                                                  {"Tasks/active/rewritten.md", "AAAA"},
+                                                  {"Tasks/active/same.md", "one"}};
+  for (const json& since : {first["listing"], json("x1"), json(""), json("99999999999999999999")}) {
+    EXPECT_EQ(contents(list(root, since)), all) << since;
+  }
+  const json named = list(root);
+  EXPECT_EQ(contents(list(root, named["listing"])),
+            (std::map<std::string, std::string>{{"Tasks/active/new.md", "="},
+                                                {"Tasks/active/rewritten.md", "="},
+                                                {"Tasks/active/same.md", "="}}));
+  // A listing of another folder in between.
+  const fs::path other = home() / "other";
+  ASSERT_TRUE(granted_roots().grant_chosen(other).has_value());
+  test::write_file(other / "Tasks/active/a.md", "other");
+  const json before_other = list(root);
+  list(other);
+  EXPECT_EQ(contents(list(root, before_other["listing"])), all);
+  EXPECT_EQ(call("vault_read_markdown_files", {{"rootPath", root.string()}, {"since", 1}}).error(),
+            "invalid args `since` for command `vault_read_markdown_files`: invalid type: "
+            "integer, expected a string or null");
 }
 
 }  // namespace

@@ -215,10 +215,16 @@ TEST_F(TaskListingTest, ManyFoldersReadTogetherKeepTheWalksOrder) {
     ++expected;
   }
   EXPECT_EQ(first["errors"], json(expected_errors));
-  // Once the files have settled the cache keeps them; a listing from it answers the same.
+  // Once the files have settled the cache keeps them; a listing from it answers the same
+  // (under an id of its own).
   task_listing_cache().set_settle_margin_ns(0);
-  EXPECT_EQ(list(), first);
-  EXPECT_EQ(list(), first);
+  const auto files_and_errors = [](json listing) {
+    EXPECT_TRUE(listing["listing"].is_string());
+    listing.erase("listing");
+    return listing;
+  };
+  EXPECT_EQ(files_and_errors(list()), files_and_errors(first));
+  EXPECT_EQ(files_and_errors(list()), files_and_errors(first));
   task_listing_cache().set_settle_margin_ns(ListingCache::kSettleMarginNs);
   task_listing_cache().forget();
 }

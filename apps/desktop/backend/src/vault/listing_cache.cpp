@@ -1,5 +1,7 @@
 #include "vault/listing_cache.h"
 
+#include <random>
+
 namespace qm {
 
 namespace {
@@ -17,22 +19,34 @@ FileStamp FileStamp::of(const struct stat& info) {
 }
 
 std::shared_ptr<const ListedFiles> ListingCache::known(const std::filesystem::path& root) const {
-  std::lock_guard guard(lock_);
-  if (root != root_) return std::make_shared<ListedFiles>();
-  return files_;
+  return known_listing(root).files;
 }
 
-void ListingCache::remember(const std::filesystem::path& root, ListedFiles files) {
+KnownListing ListingCache::known_listing(const std::filesystem::path& root) const {
+  std::lock_guard guard(lock_);
+  if (root != root_) return {std::make_shared<ListedFiles>(), 0};
+  return {files_, id_};
+}
+
+std::uint64_t ListingCache::remember(const std::filesystem::path& root, ListedFiles files) {
   auto next = std::make_shared<const ListedFiles>(std::move(files));
   std::lock_guard guard(lock_);
   root_ = root;
   files_ = std::move(next);
+  id_ = ++last_id_;
+  return id_;
+}
+
+std::uint64_t ListingCache::first_id() {
+  std::random_device random;
+  return (static_cast<std::uint64_t>(random()) << 20) + 1;
 }
 
 void ListingCache::forget() {
   std::lock_guard guard(lock_);
   root_.clear();
   files_ = std::make_shared<ListedFiles>();
+  id_ = 0;
 }
 
 ListingCache& task_listing_cache() {

@@ -35,14 +35,23 @@ struct ListedFile {
 
 using ListedFiles = std::unordered_map<std::string, ListedFile>;  // by vault-relative path
 
+// What the last listing of a folder kept, with the id its answer carried.
+struct KnownListing {
+  std::shared_ptr<const ListedFiles> files;
+  std::uint64_t id = 0;
+};
+
 // The task files of the folder listed last, so that a listing reads only the files that
 // changed since. One folder is kept; listing another one starts afresh.
 class ListingCache {
  public:
   // The files known for this root (empty for another root); never changed afterwards.
   std::shared_ptr<const ListedFiles> known(const std::filesystem::path& root) const;
-  // Replaces what is known with the files of a finished listing of this root.
-  void remember(const std::filesystem::path& root, ListedFiles files);
+  // The same with the id of the listing that kept them (0 for another root).
+  KnownListing known_listing(const std::filesystem::path& root) const;
+  // Replaces what is known with the files of a finished listing of this root; gives that
+  // listing's id, never given before in this process.
+  std::uint64_t remember(const std::filesystem::path& root, ListedFiles files);
   void forget();
 
   // A file is kept only when its last change lies this far before the read: a change within
@@ -56,6 +65,10 @@ class ListingCache {
   mutable std::mutex lock_;
   std::filesystem::path root_;
   std::shared_ptr<const ListedFiles> files_ = std::make_shared<ListedFiles>();
+  std::uint64_t id_ = 0;
+  // Ids start at a random point, so a page never names another process's listing by chance.
+  std::uint64_t last_id_ = first_id();
+  static std::uint64_t first_id();
 };
 
 // The process-wide cache of the task-file listing.

@@ -25,11 +25,14 @@ void add_vault_read_commands(CommandTable& table) {
                if (!existed) return fail(existed.error());
                return json(*existed);
              }});
-  table.add({"vault_read_markdown_files", RunsOn::Task, kRootArg,
+  table.add({"vault_read_markdown_files",
+             RunsOn::Task,
+             {{"rootPath", ArgKind::Text}, {"since", ArgKind::OptionalText}},
              [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
-               auto answer = task_files_answer(*root);
+               const std::optional<std::string> since = args.optional_text("since");
+               auto answer = task_files_answer(*root, since);
                if (!answer) return fail(answer.error());
                return std::move(*answer);
              }});

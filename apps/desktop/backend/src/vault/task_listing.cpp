@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ struct Walk {
   TaskFileList& list;
   ListingMode mode;
   const ListedFiles* known = nullptr;  // null: read every file
+  bool page_holds_known = false;       // the page holds the known files' texts
   ListedFiles* seen = nullptr;
   std::int64_t settled_before_ns = 0;
   bool write_records = false;
@@ -120,7 +122,29 @@ std::optional<FileRead> take_known(int folder_fd, const char* name, const std::s
   return out;
 }
 
+// A known file whose stamp has not changed, listed without reading it.
+std::optional<FileRead> take_unchanged(int folder_fd, const char* name, const std::string& relative,
+                                       const ListedFiles& known_files) {
+  const auto found = known_files.find(relative);
+  if (found == known_files.end()) return std::nullopt;
+  const ListedFile& known = found->second;
+  struct stat info {};
+  if (::fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+      FileStamp::of(info) != known.stamp) {
+    return std::nullopt;
+  }
+  FileRead out;
+  out.file = TaskFile{relative, {}, known.mtime_ms, known.content_hash, {}, true};
+  out.listed = known;
+  return out;
+}
+
 FileRead read_one(int folder_fd, const char* name, const std::string& relative, const Walk& walk) {
+  if (walk.page_holds_known) {
+    if (auto unchanged = take_unchanged(folder_fd, name, relative, *walk.known)) {
+      return std::move(*unchanged);
+    }
+  }
   if (auto known = take_known(folder_fd, name, relative, walk.known)) return std::move(*known);
   UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return failed(relative, errno_text(errno));
@@ -160,14 +184,16 @@ void append_file_record(JsonBytes& out, TaskFile& file, bool first) {
   }
   append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
   append_json_string(out, file.path);
-  append_json_raw(out, R"(,"content":)");
-  append_json_string(out, file.content);
-  std::string().swap(file.content);
+  if (!file.unchanged) {
+    append_json_raw(out, R"(,"content":)");
+    append_json_string(out, file.content);
+    std::string().swap(file.content);
+  }
   append_json_raw(out, R"(,"mtimeMs":)");
   append_json_raw(out, std::to_string(file.mtime_ms));
   append_json_raw(out, R"(,"contentHash":)");
   append_json_string(out, file.content_hash);
-  append_json_raw(out, "}");
+  append_json_raw(out, file.unchanged ? R"(,"unchanged":true})" : "}");
 }
 
 // Writes the file's record of the answer into it, releasing its text.
@@ -275,7 +301,20 @@ void walk_folder(const fs::path& folder, const std::string& relative, Walk& stat
   finish_batch(state);
 }
 
-Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool write_records) {
+// The listing id a page names, when it is one.
+std::optional<std::uint64_t> listing_id(std::optional<std::string_view> text) {
+  if (!text || text->empty() || text->size() > 20) return std::nullopt;
+  std::uint64_t id = 0;
+  for (const char c : *text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (id > (UINT64_MAX - (c - '0')) / 10) return std::nullopt;
+    id = id * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return id;
+}
+
+Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool write_records,
+                                std::optional<std::string_view> since = {}) {
   if (auto folder = require_vault_folder(root); !folder) return fail(folder.error());
   TaskFileList list;
   Walk state{list, mode};
@@ -285,8 +324,10 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool wri
   std::shared_ptr<const ListedFiles> known;
   ListedFiles seen;
   if (mode == ListingMode::TaskFiles) {
-    known = task_listing_cache().known(root);
+    KnownListing last = task_listing_cache().known_listing(root);
+    known = std::move(last.files);
     state.known = known.get();
+    state.page_holds_known = last.id != 0 && listing_id(since) == last.id;
     state.seen = &seen;
     state.settled_before_ns = now_ns() - task_listing_cache().settle_margin_ns();
   }
@@ -299,7 +340,7 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool wri
   }
   if (mode == ListingMode::TaskFiles) {
     known.reset();
-    task_listing_cache().remember(root, std::move(seen));
+    list.listing = task_listing_cache().remember(root, std::move(seen));
   }
   std::stable_sort(list.files.begin(), list.files.end(),
                    [](const TaskFile& a, const TaskFile& b) { return a.path < b.path; });
@@ -322,8 +363,9 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
   return list_files(root, ListingMode::ConflictCopies, false);
 }
 
-Result<nlohmann::ordered_json> task_files_answer(const fs::path& root) {
-  auto list = list_files(root, ListingMode::TaskFiles, true);
+Result<nlohmann::ordered_json> task_files_answer(const fs::path& root,
+                                                 std::optional<std::string_view> since) {
+  auto list = list_files(root, ListingMode::TaskFiles, true, since);
   if (!list) return fail(list.error());
   return listing_answer(std::move(*list));
 }
@@ -355,6 +397,10 @@ nlohmann::ordered_json listing_answer(TaskFileList&& list) {
   files.clear();
   append_json_raw(out, R"(],"errors":)");
   append_json_raw(out, errors);
+  if (list.listing != 0) {
+    append_json_raw(out, R"(,"listing":)");
+    append_json_string(out, std::to_string(list.listing));
+  }
   append_json_raw(out, "}");
   return prewritten_json(std::move(out));
 }

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/result.h"
@@ -19,12 +21,17 @@ struct TaskFile {
   // Its record in the answer when that was written as the file was read (the content is then
   // empty); otherwise empty.
   std::vector<std::uint8_t> record;
+  // Listed without its text: the page holds this version from the listing it named.
+  bool unchanged = false;
 };
 
 // Files sorted by the UTF-8 bytes of their paths; errors "{path}: {message}" in the order met.
 struct TaskFileList {
   std::vector<TaskFile> files;
   std::vector<std::string> errors;
+  // The id a later listing of the task files may name to leave out what has not changed;
+  // 0 for other listings.
+  std::uint64_t listing = 0;
 };
 
 constexpr std::size_t kTaskFileLimit = 1024 * 1024;
@@ -37,8 +44,10 @@ Result<TaskFileList> read_task_files(const std::filesystem::path& root);
 Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
 
 // The same listings as the answer record of `listing_answer`, each file's record written by
-// the thread that read it.
-Result<nlohmann::ordered_json> task_files_answer(const std::filesystem::path& root);
+// the thread that read it. Named by `since`, the task files' last listing lets this one leave
+// out the text of every file unchanged since then (the page holds it).
+Result<nlohmann::ordered_json> task_files_answer(const std::filesystem::path& root,
+                                                 std::optional<std::string_view> since = {});
 Result<nlohmann::ordered_json> conflict_copies_answer(const std::filesystem::path& root);
 
 // Walks one folder (its vault-relative path given) into the list.
@@ -46,7 +55,9 @@ void collect_markdown_files(const std::filesystem::path& folder, const std::stri
                             TaskFileList& list, ListingMode mode);
 
 // The answer record {files: [{path, content, mtimeMs, contentHash}], errors}, written as JSON
-// text straight from the list (no value tree); the list's texts are released as it goes.
+// text straight from the list (no value tree); the list's texts are released as it goes. An
+// unchanged file's record is {path, mtimeMs, contentHash, unchanged: true}; a task-file
+// listing adds its id as "listing".
 nlohmann::ordered_json listing_answer(TaskFileList&& list);
 
 }  // namespace qm

@@ -4,11 +4,24 @@ import type { SaveOptions } from './taskFolder';
 import { desktopTaskCache } from './parsedTaskCache';
 import { parseTaskFiles } from './taskFileList';
 import type { SaveOutcome, TaskListRead } from './storeTypes';
-import { vaultCommands } from './vaultCommands';
+import { vaultCommands, type TaskFileRecord, type UnchangedFileRecord } from './vaultCommands';
 
+const isUnchanged = (file: TaskFileRecord | UnchangedFileRecord): file is UnchangedFileRecord =>
+  'unchanged' in file && file.unchanged === true;
+
+// Reads the folder naming the listing the cache came from: the back end then leaves out the
+// texts of the files unchanged since, and they come from the cache. Should one of them be
+// missing there, the folder is read whole.
 export async function readDesktopTasks(rootPath: string): Promise<TaskListRead> {
-  const list = await vaultCommands.readMarkdownFiles(rootPath);
-  return parseTaskFiles(list.files, list.errors, desktopTaskCache(rootPath));
+  const cache = desktopTaskCache(rootPath);
+  let list = await vaultCommands.readMarkdownFiles(rootPath, cache.listing);
+  if (list.files.some((file) => isUnchanged(file) && !cache.take({ ...file, content: '' }))) {
+    list = await vaultCommands.readMarkdownFiles(rootPath);
+  }
+  const files = list.files.map((file) => (isUnchanged(file) ? { ...file, content: '' } : file));
+  const read = parseTaskFiles(files, list.errors, cache);
+  cache.listing = list.listing;
+  return read;
 }
 
 // Writes a task at its canonical path; the back end guards the file it replaces.

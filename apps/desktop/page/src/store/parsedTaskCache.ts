@@ -1,11 +1,14 @@
 import type { Task } from '@quillmark/core';
 
-interface Entry {
+// What one version of a file gave: its task, or the text of why it is not one.
+export type ParsedFile =
+  { task: Task; failure?: undefined } | { task?: undefined; failure: string };
+
+type Entry = ParsedFile & {
   contentHash: string;
   mtimeMs: unknown;
   content: string | null;
-  task: Task;
-}
+};
 
 export interface CachedFile {
   path: string;
@@ -20,22 +23,35 @@ export interface CachedFile {
 export class ParsedTaskCache {
   private entries = new Map<string, Entry>();
 
-  take(file: CachedFile): Task | undefined {
+  // The id of the back end's listing these files came from, named in the next read so that it
+  // leaves out the texts of the files unchanged since.
+  listing: string | undefined;
+
+  take(file: CachedFile): ParsedFile | undefined {
     const entry = this.entries.get(file.path);
     if (!entry || entry.mtimeMs !== file.mtimeMs) return undefined;
     const hash = String(file.contentHash ?? '');
-    if (hash !== '') return entry.contentHash === hash ? entry.task : undefined;
-    return entry.content === file.content ? entry.task : undefined;
+    if (hash !== '') return entry.contentHash === hash ? entry : undefined;
+    return entry.content === file.content ? entry : undefined;
   }
 
   keep(file: CachedFile, task: Task): void {
+    this.entries.set(file.path, { ...this.version(file), task });
+  }
+
+  // A file that is not a task keeps its failure text, so that an unchanged listing of it
+  // reports the same.
+  keepFailure(file: CachedFile, failure: string): void {
+    this.entries.set(file.path, { ...this.version(file), failure });
+  }
+
+  private version(file: CachedFile) {
     const contentHash = String(file.contentHash ?? '');
-    this.entries.set(file.path, {
+    return {
       contentHash,
       mtimeMs: file.mtimeMs,
       content: contentHash === '' ? file.content : null,
-      task,
-    });
+    };
   }
 
   // Forgets the files that were not read this time.

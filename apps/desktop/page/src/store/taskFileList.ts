@@ -32,8 +32,12 @@ export function parseTaskFiles(
       continue;
     }
     const known = cache?.take(file);
+    if (known?.task) {
+      parsed.push(known.task);
+      continue;
+    }
     if (known) {
-      parsed.push(known);
+      errors.push(`${file.path}: ${known.failure}`);
       continue;
     }
     try {
@@ -44,7 +48,9 @@ export function parseTaskFiles(
       cache?.keep(file, task);
       parsed.push(task);
     } catch (error) {
-      errors.push(`${file.path}: ${failureText(error)}`);
+      const failure = failureText(error);
+      cache?.keepFailure(file, failure);
+      errors.push(`${file.path}: ${failure}`);
     }
   }
   cache?.retain(new Set(files.map((file) => file.path)));

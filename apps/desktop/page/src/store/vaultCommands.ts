@@ -14,6 +14,21 @@ export interface TaskFileList {
   errors: string[];
 }
 
+// A task file the back end lists without its text: unchanged since the listing the read named.
+export interface UnchangedFileRecord {
+  path: string;
+  mtimeMs: number;
+  contentHash: string;
+  unchanged: true;
+}
+
+export interface TaskFileListing {
+  files: (TaskFileRecord | UnchangedFileRecord)[];
+  errors: string[];
+  // This listing's id, to name in the next read.
+  listing?: string;
+}
+
 export interface WriteResult {
   written?: boolean | null;
   conflictPath?: string | null;
@@ -58,8 +73,14 @@ export const vaultCommands = {
     invoke<string | null>('vault_choose_root', startAt ? { title, startAt } : { title }),
   adoptRoots: (paths: string[]) => invoke<string[]>('vault_adopt_roots', { paths }),
   ensure: (rootPath: string) => invoke<boolean>('vault_ensure', { rootPath }),
-  readMarkdownFiles: async (rootPath: string) =>
-    asFileList(await invoke('vault_read_markdown_files', { rootPath })),
+  readMarkdownFiles: async (rootPath: string, since?: string): Promise<TaskFileListing> => {
+    const answer = await invoke(
+      'vault_read_markdown_files',
+      since ? { rootPath, since } : { rootPath },
+    );
+    const listing = (answer as { listing?: unknown } | null)?.listing;
+    return { ...asFileList(answer), listing: typeof listing === 'string' ? listing : undefined };
+  },
   listConflictCopies: async (rootPath: string) =>
     asFileList(await invoke('vault_list_conflict_copies', { rootPath })),
   readMatrices: (rootPath: string) => invoke<string | null>('vault_read_matrices', { rootPath }),
