@@ -115,4 +115,62 @@ const trashRestore = {
   },
 };
 
-export const storeScenarios = [outsideEdit, trashRestore];
+// Past a size, an answer waits in the program for one fetch of its bytes by the page.
+const largeAnswer = {
+  name: 'store: a folder too large for one message arrives as bytes fetched once',
+  async run({ driver, profile }) {
+    const folder = seedFolder(profile);
+    const seeded = readFileSync(
+      path.join(folder, 'Tasks', 'active', 'water-the-plants.md'),
+      'utf8',
+    );
+    const notes = 'Notes about this task. '.repeat(40);
+    for (let i = 0; i < 400; i += 1) {
+      const id = `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`;
+      writeFileSync(
+        path.join(folder, 'Tasks', 'active', `task-${i}.md`),
+        seeded.replace(TASK_ID, id).replaceAll('Water the plants', `Task ${i}`) + notes,
+      );
+    }
+    const app = await driver.open(profile);
+    try {
+      await waitFor(
+        async () =>
+          (await app.eval(
+            'return document.querySelector(\'[data-quadrant="2"] .task-count\')?.textContent',
+          )) === '401',
+        'the 401 tasks on the board',
+      );
+      const answer = await app.driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         (async () => {
+           const ipc = window.webkit.messageHandlers.ipc;
+           const reply = await ipc.postMessage(JSON.stringify({
+             kind: 'invoke', cmd: 'vault_read_markdown_files', args: { rootPath: arguments[0] } }));
+           const fetched = async (address) => {
+             try { return (await fetch(address)).ok ? 'ok' : 'refused'; } catch { return 'refused'; }
+           };
+           const first = await fetch(reply[0]).then((response) => response.json());
+           return { address: reply[0], files: first.files.length,
+                    again: await fetched(reply[0]),
+                    unknown: await fetched('app://main/answers/' + '0'.repeat(32)) };
+         })().then(done, (error) => done(String(error)));`,
+        folder,
+      );
+      assert(
+        /^app:\/\/main\/answers\/[0-9a-f]{32}$/.test(answer.address),
+        `address ${answer.address}`,
+      );
+      assertEqual(answer.files, 401, 'files in the fetched answer');
+      assertEqual(
+        [answer.again, answer.unknown],
+        ['refused', 'refused'],
+        'second and unknown fetches',
+      );
+    } finally {
+      await app.close();
+    }
+  },
+};
+
+export const storeScenarios = [outsideEdit, trashRestore, largeAnswer];

@@ -3,16 +3,20 @@
 #include <webkit2/webkit2.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/app_config.h"
+#include "platform/linux/gui/held_answers.h"
 
 namespace qm::platform::gui {
 
-// Serves the compiled-in page under app://main/ with the page's content security policy.
+// Serves the compiled-in page under app://main/ with the page's content security policy, and
+// each held answer once under app://main/answers/.
 class AssetScheme {
  public:
-  explicit AssetScheme(const ShellConfig& config) : config_(config) {}
+  AssetScheme(const ShellConfig& config, std::shared_ptr<HeldAnswers> answers)
+      : config_(config), answers_(std::move(answers)) {}
   ~AssetScheme();
   AssetScheme(const AssetScheme&) = delete;
   AssetScheme& operator=(const AssetScheme&) = delete;
@@ -23,9 +27,11 @@ class AssetScheme {
  private:
   static void on_request(WebKitURISchemeRequest* request, gpointer self);
   void answer(WebKitURISchemeRequest* request);
+  void answer_held(WebKitURISchemeRequest* request, std::string_view path);
   GBytes* plain_bytes(const PageAsset& asset);  // cached; owned by the cache
 
   const ShellConfig& config_;
+  std::shared_ptr<HeldAnswers> answers_;
   std::map<std::string, GBytes*, std::less<>> cache_;
 };
 

@@ -15,11 +15,19 @@ constexpr std::string_view kBridgeScript = R"JS((() => {
   const errorText = (error) =>
     error && typeof error.message === 'string' ? error.message : String(error);
 
-  // Every message is JSON text; the answer is JSON text as well.
+  const fetchBytes = window.fetch.bind(window);
+
+  // Every message is JSON text; the answer is JSON text as well. A large answer comes as
+  // [address]: the program holds its bytes there for one fetch.
   const send = async (message) => {
     let answer;
     try {
       answer = await channel.postMessage(JSON.stringify(message));
+      if (Array.isArray(answer)) {
+        const response = await fetchBytes(String(answer[0]), { cache: 'no-store' });
+        if (!response.ok) throw new Error('the answer was no longer held');
+        return await response.json();
+      }
     } catch (error) {
       throw errorText(error);
     }

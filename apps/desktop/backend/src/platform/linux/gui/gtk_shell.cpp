@@ -46,7 +46,10 @@ gboolean clear_background(GtkWidget*, cairo_t* cr, gpointer) {
 class GtkShell final : public DesktopShell {
  public:
   GtkShell(const ShellConfig& config, ShellHandlers handlers, GtkShellOptions options)
-      : config_(config), handlers_(std::move(handlers)), options_(options), assets_(config_) {}
+      : config_(config),
+        handlers_(std::move(handlers)),
+        options_(options),
+        assets_(config_, answers_) {}
 
   Result<int> run(std::function<Status()> on_ready) override {
     on_ready_ = std::move(on_ready);
@@ -184,6 +187,7 @@ class GtkShell final : public DesktopShell {
   const ShellConfig& config_;
   ShellHandlers handlers_;
   GtkShellOptions options_;
+  std::shared_ptr<HeldAnswers> answers_ = std::make_shared<HeldAnswers>();
   AssetScheme assets_;
   std::function<Status()> on_ready_;
   std::optional<std::string> setup_error_;
@@ -206,7 +210,7 @@ Status GtkShell::create_main_window() {
   }
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  bridge_ = std::make_unique<PageBridge>(content, handlers_.on_command);
+  bridge_ = std::make_unique<PageBridge>(content, handlers_.on_command, answers_);
 
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "enable-back-forward-navigation-gestures", FALSE,

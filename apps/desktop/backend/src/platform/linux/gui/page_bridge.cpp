@@ -27,27 +27,39 @@ std::string dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// Frees an answer's text; after a large one the arenas give their free pages back.
+template <class Text>
+void release_text(gpointer data) {
+  auto* text = static_cast<Text*>(data);
+  const bool large = text->size() >= kLargeAnswerBytes;
+  delete text;
+  if (large) ::malloc_trim(0);
+}
+
 // The answer's JSON text, handed over without a copy: a prewritten text as it is, any other
 // value written now.
 GBytes* answer_bytes(nlohmann::ordered_json value) {
   if (prewritten_text(value)) {
     auto* text = new JsonBytes(std::move(value.get_binary()));
-    return g_bytes_new_with_free_func(
-        text->data(), text->size(), [](gpointer text) { delete static_cast<JsonBytes*>(text); },
-        text);
+    return g_bytes_new_with_free_func(text->data(), text->size(), release_text<JsonBytes>, text);
   }
   auto* text = new std::string(json_text(value));
-  return g_bytes_new_with_free_func(
-      text->data(), text->size(), [](gpointer text) { delete static_cast<std::string*>(text); },
-      text);
+  return g_bytes_new_with_free_func(text->data(), text->size(), release_text<std::string>, text);
 }
 
-// Answers one message exactly once, with JSON text or an error text.
+// From this size on an answer is fetched by the page as bytes instead of handed over as a
+// string (which the program's own JavaScript engine would keep until it collects).
+constexpr std::size_t kHeldAnswerBytes = 256 * 1024;
+
+// Answers one message exactly once, with JSON text or an error text; a large answer with
+// [the address to fetch it from], when there is one.
 class PendingReply {
  public:
-  PendingReply(JSCValue* value, WebKitScriptMessageReply* reply)
+  PendingReply(JSCValue* value, WebKitScriptMessageReply* reply,
+               std::shared_ptr<HeldAnswers> answers)
       : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))),
-        reply_(webkit_script_message_reply_ref(reply)) {}
+        reply_(webkit_script_message_reply_ref(reply)),
+        answers_(std::move(answers)) {}
   ~PendingReply() {
     webkit_script_message_reply_unref(reply_);
     g_object_unref(context_);
@@ -59,14 +71,21 @@ class PendingReply {
     if (result) {
       GBytes* bytes = answer_bytes(std::move(*result));
       result = nlohmann::ordered_json();
-      const std::size_t size = g_bytes_get_size(bytes);
-      {
+      const std::string held = answers_ != nullptr && g_bytes_get_size(bytes) >= kHeldAnswerBytes
+                                   ? answers_->hold(bytes)
+                                   : std::string();
+      if (!held.empty()) {
+        g_bytes_unref(bytes);
+        const std::string address = std::string(kAssetOrigin) + held;
+        GObjectPtr<JSCValue> value(
+            jsc_value_new_array(context_, G_TYPE_STRING, address.c_str(), G_TYPE_NONE));
+        webkit_script_message_reply_return_value(reply_, value.get());
+      } else {
         // From counted bytes: an ASCII text becomes a string in one copy, none of it widened.
         GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(context_, bytes));
         g_bytes_unref(bytes);
         webkit_script_message_reply_return_value(reply_, value.get());
       }
-      if (size >= kLargeAnswerBytes) ::malloc_trim(0);
     } else {
       // The error text crosses as a C string: a NUL in it would end the text there.
       const std::string text = result.error().find('\0') == std::string::npos
@@ -79,12 +98,14 @@ class PendingReply {
  private:
   JSCContext* context_;
   WebKitScriptMessageReply* reply_;
+  std::shared_ptr<HeldAnswers> answers_;  // null: every answer as a string
 };
 
 }  // namespace
 
-PageBridge::PageBridge(WebKitUserContentManager* content, CommandHandler on_command)
-    : on_command_(std::move(on_command)) {
+PageBridge::PageBridge(WebKitUserContentManager* content, CommandHandler on_command,
+                       std::shared_ptr<HeldAnswers> answers)
+    : on_command_(std::move(on_command)), answers_(std::move(answers)) {
   const std::string script(bridge_script());
   WebKitUserScript* user_script =
       webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -102,19 +123,24 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-// Messages count only while the view shows our own page; the navigation guard and the
-// page's policy keep every frame on that origin.
-bool PageBridge::from_our_page() const {
-  if (view_ == nullptr) return false;
-  const char* uri = webkit_web_view_get_uri(view_);
-#ifdef QM_DEV_SERVER
-  if (uri != nullptr && std::string_view(uri).starts_with(kDevServerUrl)) return true;
-#endif
+// Shows the compiled-in page itself (not a development server), which can fetch held answers.
+bool PageBridge::shows_assets() const {
+  const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   return uri != nullptr && std::string_view(uri).starts_with(std::string(kAssetOrigin) + "/");
 }
 
+// Messages count only while the view shows our own page; the navigation guard and the
+// page's policy keep every frame on that origin.
+bool PageBridge::from_our_page() const {
+#ifdef QM_DEV_SERVER
+  const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
+  if (uri != nullptr && std::string_view(uri).starts_with(kDevServerUrl)) return true;
+#endif
+  return shows_assets();
+}
+
 void PageBridge::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(value, reply);
+  auto pending = std::make_shared<PendingReply>(value, reply, shows_assets() ? answers_ : nullptr);
   if (!from_our_page()) {
     pending->answer(fail("refused: the message does not come from the program's page"));
     return;

@@ -3,10 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/desktop_shell.h"
+#include "platform/linux/gui/held_answers.h"
 
 namespace qm::platform::gui {
 
@@ -16,7 +18,9 @@ class PageBridge {
  public:
   using CommandHandler = decltype(ShellHandlers::on_command);
 
-  PageBridge(WebKitUserContentManager* content, CommandHandler on_command);
+  // Large answers wait in `answers` for the page to fetch them.
+  PageBridge(WebKitUserContentManager* content, CommandHandler on_command,
+             std::shared_ptr<HeldAnswers> answers);
   PageBridge(const PageBridge&) = delete;
   PageBridge& operator=(const PageBridge&) = delete;
 
@@ -31,8 +35,10 @@ class PageBridge {
                              WebKitScriptMessageReply* reply, gpointer self);
   void handle(JSCValue* value, WebKitScriptMessageReply* reply);
   bool from_our_page() const;
+  bool shows_assets() const;
 
   CommandHandler on_command_;
+  std::shared_ptr<HeldAnswers> answers_;
   WebKitWebView* view_ = nullptr;
   GtkWindow* window_ = nullptr;
 };
