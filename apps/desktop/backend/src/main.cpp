@@ -1,4 +1,5 @@
 // Process entry: runs the start-up and ends with its exit code.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,10 @@
 #include "platform/linux/gui/web_painting.h"
 
 int main(int argc, char** argv) {
+  // Blocks of 128 KiB or more (file texts, listing answers) get their own mappings, given back
+  // whole when freed. glibc would otherwise raise this threshold after the first such free and
+  // leave the heap fragmented by large short-lived texts: ~40 MB held after a 10,000-file re-read.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   qm::platform::gui::choose_cpu_painting();
   const std::vector<std::string> args(argv, argv + argc);
   qm::platform::gui::GtkShellOptions options;
