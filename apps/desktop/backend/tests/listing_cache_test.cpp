@@ -29,16 +29,10 @@ class ListingCacheTest : public test::VaultTest {
     EXPECT_TRUE(answer.has_value()) << (answer ? "" : answer.error());
     return answer.value_or(json());
   }
-  // Path -> content of a listing ("=" for a file listed as unchanged).
+  // Path -> content of a listing.
   static std::map<std::string, std::string> contents(const json& listing) {
     std::map<std::string, std::string> out;
     for (const auto& file : listing["files"]) {
-      if (file.contains("unchanged")) {
-        EXPECT_EQ(file["unchanged"], true);
-        EXPECT_FALSE(file.contains("content"));
-        out[file["path"]] = "=";
-        continue;
-      }
       EXPECT_EQ(file["contentHash"], content_hash(file["content"].get<std::string>()));
       out[file["path"]] = file["content"];
     }
@@ -93,7 +87,7 @@ TEST_F(ListingCacheTest, FilesJustChangedAreNotKeptAndAnotherFolderStartsAfresh)
   put("Tasks/active/a.md", "a");
   task_listing_cache().set_settle_margin_ns(ListingCache::kSettleMarginNs);
   list(root);
-  EXPECT_TRUE(task_listing_cache().known(root)->empty());
+  EXPECT_FALSE(task_listing_cache().known(root)->at("Tasks/active/a.md").kept);
 
   task_listing_cache().set_settle_margin_ns(0);
   list(root);
@@ -118,40 +112,55 @@ TEST_F(ListingCacheTest, ProblemsOfAChangedFileAreReported) {
                          "unchanged. Save it as UTF-8 to open it."}));
 }
 
-// Naming the last listing leaves out the text of what has not changed since; any other name,
-// or a listing in between, gives every text again.
-TEST_F(ListingCacheTest, ANamedListingLeavesOutTheTextsOfUnchangedFiles) {
+// Naming the last listing gives only what changed since: the files changed or added, and the
+// paths gone (also one listed while it was still changing, or one that can no longer be read).
+// Any other name, or a listing of another folder in between, gives every file again.
+TEST_F(ListingCacheTest, ANamedListingGivesOnlyTheChangesSince) {
   put("Tasks/active/same.md", "one");
   put("Tasks/active/rewritten.md", "aaaa");
   put("Tasks/active/removed.md", "gone");
+  put("Tasks/active/unreadable.md", "soon bad");
   const json first = list(root);
   ASSERT_TRUE(first["listing"].is_string());
+  EXPECT_FALSE(first.contains("removed") || first.contains("count"));
 
   const struct stat rewritten = stat_of("Tasks/active/rewritten.md");
   put("Tasks/active/rewritten.md", "AAAA");
   set_mtime("Tasks/active/rewritten.md", rewritten);
   fs::remove(root / "Tasks/active/removed.md");
+  put("Tasks/active/unreadable.md", "\xff");
   put("Tasks/active/new.md", "new");
+  // Listed while still changing: known by its path only, so its removal is reported too.
+  task_listing_cache().set_settle_margin_ns(ListingCache::kSettleMarginNs);
   const json second = list(root, first["listing"]);
   EXPECT_EQ(contents(second),
             (std::map<std::string, std::string>{{"Tasks/active/new.md", "new"},
-                                                {"Tasks/active/rewritten.md", "AAAA"},
-                                                {"Tasks/active/same.md", "="}}));
-  EXPECT_EQ(second["files"][2]["contentHash"], content_hash("one"));
-  EXPECT_EQ(second["files"][2]["mtimeMs"], first["files"][2]["mtimeMs"]);
+                                                {"Tasks/active/rewritten.md", "AAAA"}}));
+  EXPECT_EQ(second["removed"],
+            json::array({"Tasks/active/removed.md", "Tasks/active/unreadable.md"}));
+  EXPECT_EQ(second["count"], 3);
+  EXPECT_EQ(second["errors"].size(), 1u);
   EXPECT_NE(second["listing"], first["listing"]);
 
-  const std::map<std::string, std::string> all = {{"Tasks/active/new.md", "new"},
-                                                  {"Tasks/active/rewritten.md", "AAAA"},
+  fs::remove(root / "Tasks/active/new.md");
+  const json third = list(root, second["listing"]);
+  EXPECT_EQ(contents(third),
+            (std::map<std::string, std::string>{{"Tasks/active/rewritten.md", "AAAA"}}));
+  EXPECT_EQ(third["removed"], json::array({"Tasks/active/new.md"}));
+  EXPECT_EQ(third["count"], 2);
+  task_listing_cache().set_settle_margin_ns(0);
+
+  const std::map<std::string, std::string> all = {{"Tasks/active/rewritten.md", "AAAA"},
                                                   {"Tasks/active/same.md", "one"}};
   for (const json& since : {first["listing"], json("x1"), json(""), json("99999999999999999999")}) {
-    EXPECT_EQ(contents(list(root, since)), all) << since;
+    const json again = list(root, since);
+    EXPECT_EQ(contents(again), all) << since;
+    EXPECT_FALSE(again.contains("removed")) << since;
   }
   const json named = list(root);
-  EXPECT_EQ(contents(list(root, named["listing"])),
-            (std::map<std::string, std::string>{{"Tasks/active/new.md", "="},
-                                                {"Tasks/active/rewritten.md", "="},
-                                                {"Tasks/active/same.md", "="}}));
+  const json nothing = list(root, named["listing"]);
+  EXPECT_EQ(nothing["files"], json::array());
+  EXPECT_EQ(nothing["removed"], json::array());
   // A listing of another folder in between.
   const fs::path other = home() / "other";
   ASSERT_TRUE(granted_roots().grant_chosen(other).has_value());

@@ -27,10 +27,12 @@ struct FileStamp {
 
 // A task file as last read: its hash, kept with the stamp it had. The text is not kept (the
 // page holds it already); an unchanged file is read again but neither checked nor hashed.
+// A file listed while it was still changing is known by its path alone (not kept).
 struct ListedFile {
   FileStamp stamp;
   std::string content_hash;
   std::uint64_t mtime_ms = 0;
+  bool kept = true;
 };
 
 using ListedFiles = std::unordered_map<std::string, ListedFile>;  // by vault-relative path

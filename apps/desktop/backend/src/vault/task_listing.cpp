@@ -104,7 +104,7 @@ std::optional<FileRead> take_known(int folder_fd, const char* name, const std::s
                                    const ListedFiles* known_files) {
   if (known_files == nullptr) return std::nullopt;
   const auto found = known_files->find(relative);
-  if (found == known_files->end()) return std::nullopt;
+  if (found == known_files->end() || !found->second.kept) return std::nullopt;
   const ListedFile& known = found->second;
   UniqueFd fd(::openat(folder_fd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
   if (!fd) return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<FileRead> take_known(int folder_fd, const char* name, const std::s
 std::optional<FileRead> take_unchanged(int folder_fd, const char* name, const std::string& relative,
                                        const ListedFiles& known_files) {
   const auto found = known_files.find(relative);
-  if (found == known_files.end()) return std::nullopt;
+  if (found == known_files.end() || !found->second.kept) return std::nullopt;
   const ListedFile& known = found->second;
   struct stat info {};
   if (::fstatat(folder_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
@@ -184,16 +184,14 @@ void append_file_record(JsonBytes& out, TaskFile& file, bool first) {
   }
   append_json_raw(out, first ? R"({"path":)" : R"(,{"path":)");
   append_json_string(out, file.path);
-  if (!file.unchanged) {
-    append_json_raw(out, R"(,"content":)");
-    append_json_string(out, file.content);
-    std::string().swap(file.content);
-  }
+  append_json_raw(out, R"(,"content":)");
+  append_json_string(out, file.content);
+  std::string().swap(file.content);
   append_json_raw(out, R"(,"mtimeMs":)");
   append_json_raw(out, std::to_string(file.mtime_ms));
   append_json_raw(out, R"(,"contentHash":)");
   append_json_string(out, file.content_hash);
-  append_json_raw(out, file.unchanged ? R"(,"unchanged":true})" : "}");
+  append_json_raw(out, "}");
 }
 
 // Writes the file's record of the answer into it, releasing its text.
@@ -211,7 +209,9 @@ void finish_batch(Walk& walk) {
     FileJob& job = walk.jobs[index];
     job.read = read_one(::dirfd(job.folder.get()), job.name.c_str(), job.relative, walk);
     job.folder.reset();
-    if (walk.write_records && job.read.file) write_record(*job.read.file);
+    if (walk.write_records && job.read.file && !job.read.file->unchanged) {
+      write_record(*job.read.file);
+    }
   });
   for (Step& step : walk.steps) {
     if (!step.is_file) {
@@ -223,8 +223,10 @@ void finish_batch(Walk& walk) {
       walk.list.errors.push_back(std::move(read.error));
       continue;
     }
-    if (read.listed && walk.seen != nullptr) walk.seen->emplace(read.file->path, *read.listed);
-    walk.list.files.push_back(std::move(*read.file));
+    if (walk.seen != nullptr) {
+      walk.seen->emplace(read.file->path, read.listed ? *read.listed : ListedFile{.kept = false});
+    }
+    if (!read.file->unchanged) walk.list.files.push_back(std::move(*read.file));
   }
   walk.steps.clear();
   walk.jobs.clear();
@@ -313,6 +315,16 @@ std::optional<std::uint64_t> listing_id(std::optional<std::string_view> text) {
   return id;
 }
 
+// The paths of the earlier listing that this one did not list, in path order.
+std::vector<std::string> removed_paths(const ListedFiles& before, const ListedFiles& now) {
+  std::vector<std::string> removed;
+  for (const auto& [path, file] : before) {
+    if (!now.contains(path)) removed.push_back(path);
+  }
+  std::sort(removed.begin(), removed.end());
+  return removed;
+}
+
 Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool write_records,
                                 std::optional<std::string_view> since = {}) {
   if (auto folder = require_vault_folder(root); !folder) return fail(folder.error());
@@ -339,6 +351,8 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool wri
     walk_folder(*folder, top, state);
   }
   if (mode == ListingMode::TaskFiles) {
+    if (state.page_holds_known)
+      list.changes = ListingChanges{removed_paths(*known, seen), seen.size()};
     known.reset();
     list.listing = task_listing_cache().remember(root, std::move(seen));
   }
@@ -400,6 +414,12 @@ nlohmann::ordered_json listing_answer(TaskFileList&& list) {
   if (list.listing != 0) {
     append_json_raw(out, R"(,"listing":)");
     append_json_string(out, std::to_string(list.listing));
+  }
+  if (list.changes) {
+    append_json_raw(out, R"(,"removed":)");
+    append_json_raw(out, json_text(nlohmann::ordered_json(std::move(list.changes->removed))));
+    append_json_raw(out, R"(,"count":)");
+    append_json_raw(out, std::to_string(list.changes->count));
   }
   append_json_raw(out, "}");
   return prewritten_json(std::move(out));

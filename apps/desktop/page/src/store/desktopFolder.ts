@@ -22,7 +22,7 @@ export function desktopFolder(rootPath: string): TaskFolder {
       await vaultCommands.removeTrashFile(rootPath, name);
     },
     readMatricesText: async () => (await vaultCommands.readMatrices(rootPath)) ?? null,
-    noteSaved: (task) => {
+    noteSaved: (task, previousPath) => {
       if (!task.path || !task.contentHash) return;
       const file = {
         path: task.path,
@@ -30,7 +30,10 @@ export function desktopFolder(rootPath: string): TaskFolder {
         contentHash: task.contentHash,
         mtimeMs: task.mtimeMs,
       };
-      desktopTaskCache(rootPath).keep(file, task);
+      const cache = desktopTaskCache(rootPath);
+      cache.keep(file, task);
+      // A clean save to a new path removed the file it came from.
+      if (previousPath && previousPath !== task.path) cache.forget(previousPath);
     },
   };
 }

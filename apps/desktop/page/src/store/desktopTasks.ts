@@ -1,26 +1,47 @@
 import { systemClock, type Task } from '@quillmark/core';
 import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store';
 import type { SaveOptions } from './taskFolder';
-import { desktopTaskCache } from './parsedTaskCache';
+import { desktopTaskCache, type ParsedTaskCache } from './parsedTaskCache';
 import { parseTaskFiles } from './taskFileList';
 import type { SaveOutcome, TaskListRead } from './storeTypes';
-import { vaultCommands, type TaskFileRecord, type UnchangedFileRecord } from './vaultCommands';
+import { vaultCommands, type TaskFileListing } from './vaultCommands';
 
-const isUnchanged = (file: TaskFileRecord | UnchangedFileRecord): file is UnchangedFileRecord =>
-  'unchanged' in file && file.unchanged === true;
-
-// Reads the folder naming the listing the cache came from: the back end then leaves out the
-// texts of the files unchanged since, and they come from the cache. Should one of them be
-// missing there, the folder is read whole.
+// Reads the folder naming the listing the cache holds: the back end then lists only the files
+// changed since and the paths removed, and the others come from the cache. Should they not add
+// up, the folder is read whole.
 export async function readDesktopTasks(rootPath: string): Promise<TaskListRead> {
   const cache = desktopTaskCache(rootPath);
-  let list = await vaultCommands.readMarkdownFiles(rootPath, cache.listing);
-  if (list.files.some((file) => isUnchanged(file) && !cache.take({ ...file, content: '' }))) {
+  return readListed(
+    rootPath,
+    cache,
+    await vaultCommands.readMarkdownFiles(rootPath, cache.listing),
+  );
+}
+
+// The same after an outside change or the echo of an own save; null when the folder holds just
+// what the page read and saved since (nothing is parsed or listed again then).
+export async function readDesktopChanges(rootPath: string): Promise<TaskListRead | null> {
+  const cache = desktopTaskCache(rootPath);
+  const list = await vaultCommands.readMarkdownFiles(rootPath, cache.listing);
+  if (list.changes && cache.takesAll({ ...list, changes: list.changes })) return null;
+  return readListed(rootPath, cache, list);
+}
+
+async function readListed(
+  rootPath: string,
+  cache: ParsedTaskCache,
+  listed: TaskFileListing,
+): Promise<TaskListRead> {
+  let list = listed;
+  let files = list.changes ? cache.filesAfter(list.files, list.changes) : list.files;
+  if (!files) {
     list = await vaultCommands.readMarkdownFiles(rootPath);
+    files = list.files;
   }
-  const files = list.files.map((file) => (isUnchanged(file) ? { ...file, content: '' } : file));
   const read = parseTaskFiles(files, list.errors, cache);
   cache.listing = list.listing;
+  cache.listingErrors = list.errors;
+  cache.order = files.map((file) => file.path);
   return read;
 }
 

@@ -7,7 +7,7 @@ export const sessionStore: SessionStore = {
   openVault: client.openVault,
   defaultRootPath: client.defaultRootPath,
   adoptRoots: client.adoptRoots,
-  rereadDesktop: client.rereadDesktop,
+  rereadDesktop: client.rereadDesktopChanges,
   watchVault: client.watchVault,
   applyHistory: client.applyHistory,
   readMatrices: client.readMatrices,

@@ -7,12 +7,13 @@ function compareCodeUnits(a: string, b: string): number {
 }
 
 // The list after some saves: read again when anything unusual happened, else patched in place.
-// Each task patched in is handed to noteSaved (the folder's cache of parsed files).
+// Each task patched in is handed to noteSaved (the folder's cache of parsed files) with the path
+// it was saved from.
 export async function settleWrites(
   reread: () => Promise<TaskListRead>,
   prev: StorePrev | null | undefined,
   saved: SavedTask[],
-  noteSaved?: (task: Task) => void,
+  noteSaved?: (task: Task, previousPath?: string) => void,
 ): Promise<TaskListRead> {
   const unusual = saved.some(
     ({ outcome }) => !outcome.written || outcome.conflictPath || outcome.displacedPath,
@@ -35,7 +36,7 @@ export async function settleWrites(
       mtimeMs: outcome.mtimeMs,
     };
     if (next.contentHash === undefined) delete next.contentHash;
-    noteSaved?.(next);
+    noteSaved?.(next, task.path);
     const at = index.get(task.id);
     if (at === undefined) {
       index.set(task.id, tasks.length);

@@ -264,6 +264,27 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect(readFileSync(diskPath('Tasks/active/broken.md'), 'utf8')).toBe('no front matter');
   });
 
+  it('after a change notice, finds nothing new after its own saves and reads an outside edit', async () => {
+    await openDefault();
+    const first = await addOne('Water the plants');
+    const renamed = await client.updateTask(
+      root,
+      { ...first.tasks[0], title: 'Water the garden' },
+      first,
+    );
+    expect(await client.rereadDesktopChanges(root)).toBeNull();
+    const [task] = renamed.tasks;
+    const text = readFileSync(diskPath(task.path!), 'utf8');
+    writeFileSync(diskPath(task.path!), text.replaceAll('Water the garden', 'Water the roses'));
+    writeFileSync(diskPath('Tasks/active/broken.md'), 'no front matter');
+    const read = await client.rereadDesktopChanges(root);
+    expect(read?.tasks.map((t) => t.title)).toEqual(['Water the roses']);
+    expect(read?.errors).toEqual([
+      'Tasks/active/broken.md: Task file is missing YAML frontmatter.',
+    ]);
+    expect(await client.rereadDesktopChanges(root)).toBeNull();
+  });
+
   it('saves several tasks in order', async () => {
     await openDefault();
     const a = await addOne('First');

@@ -17,7 +17,7 @@ import {
   updateFolderTask,
   writeFolderMatrices,
 } from './folderStore';
-import { readDesktopTasks } from './desktopTasks';
+import { readDesktopChanges, readDesktopTasks } from './desktopTasks';
 import { openDesktopVault } from './openDesktopVault';
 import type { TaskFolder } from './taskFolder';
 import type {
@@ -149,6 +149,10 @@ export async function watchVault(root: VaultRoot | null): Promise<boolean> {
 
 export const rereadDesktop = (root: VaultRoot | null): Promise<TaskListRead> =>
   desktopOnly(root, 'vault.notConnected', (path) => readDesktopTasks(path));
+
+// The folder read again after a change notice; null when it holds what was read and saved since.
+export const rereadDesktopChanges = (root: VaultRoot | null): Promise<TaskListRead | null> =>
+  desktopOnly(root, 'vault.notConnected', (path) => readDesktopChanges(path));
 
 export const backupVault = (root: VaultRoot | null, clock: ClockLike = systemClock) =>
   desktopOnly(root, 'vault.backupUnavailable', (path) => backupDesktopVault(path, clock));

@@ -187,13 +187,14 @@ describe('store session: changes', () => {
     expect(session.getState().errors).toEqual(['shown', 'The task folder is no longer at /t.']);
     expect(session.getState().tasks).toHaveLength(1);
   });
-  it('changes nothing when a re-read finds the tasks and errors shown', async () => {
+  it('changes nothing when a re-read finds the tasks and errors shown, or nothing new', async () => {
     const a = task('a');
     const b = task('b');
     const rereadDesktop = vi
       .fn()
       .mockResolvedValueOnce({ tasks: [a, b], errors: ['x: bad'] })
       .mockResolvedValueOnce({ tasks: [a, b], errors: ['x: bad'] })
+      .mockResolvedValueOnce(null)
       .mockResolvedValueOnce({ tasks: [a, task('b')], errors: [] });
     const { session } = setup({ rereadDesktop });
     await session.openVaultFolder({ rootPath: '/t', trusted: true });
@@ -201,6 +202,8 @@ describe('store session: changes', () => {
     const shown = session.getState();
     const listener = vi.fn();
     session.subscribe(listener);
+    await session.rereadVault();
+    // Nothing new since the last read and saves.
     await session.rereadVault();
     expect(listener).not.toHaveBeenCalled();
     expect(session.getState()).toBe(shown);

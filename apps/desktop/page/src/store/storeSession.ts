@@ -37,7 +37,8 @@ export interface SessionStore {
   openVault(options: OpenVaultOptions): Promise<OpenVaultResult>;
   defaultRootPath(): Promise<string | null>;
   adoptRoots(paths: string[]): Promise<string[]>;
-  rereadDesktop(root: VaultRoot): Promise<TaskListRead>;
+  // Null when the folder holds just what was read and saved since.
+  rereadDesktop(root: VaultRoot): Promise<TaskListRead | null>;
   watchVault(root: VaultRoot): Promise<boolean>;
   applyHistory(
     root: VaultRoot,
@@ -224,7 +225,7 @@ export class StoreSession {
       if (!this.isCurrent(generation)) return;
       try {
         const read = await this.deps.store.rereadDesktop(root);
-        if (!this.isCurrent(generation)) return;
+        if (read === null || !this.isCurrent(generation)) return;
         // A read that finds what is shown (the echo of an own save) changes nothing.
         const tasks = sameItems(this.state.tasks, read.tasks) ? this.state.tasks : read.tasks;
         const errors =

@@ -39,5 +39,5 @@ export interface TaskFolder {
   // The matrix list's text, or null when the folder has none.
   readMatricesText(): Promise<string | null>;
   // A task as a clean save left it in the list, so the next read of its file need not parse it.
-  noteSaved?(task: Task): void;
+  noteSaved?(task: Task, previousPath?: string): void;
 }

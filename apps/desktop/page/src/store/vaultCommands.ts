@@ -14,19 +14,20 @@ export interface TaskFileList {
   errors: string[];
 }
 
-// A task file the back end lists without its text: unchanged since the listing the read named.
-export interface UnchangedFileRecord {
-  path: string;
-  mtimeMs: number;
-  contentHash: string;
-  unchanged: true;
-}
-
 export interface TaskFileListing {
-  files: (TaskFileRecord | UnchangedFileRecord)[];
+  files: TaskFileRecord[];
   errors: string[];
   // This listing's id, to name in the next read.
   listing?: string;
+  // Set when the read named the last listing: `files` then holds only the files changed or added
+  // since; the others are as that listing gave them.
+  changes?: ListingChanges;
+}
+
+// The paths gone since the listing a read named, and how many files the folder now holds.
+export interface ListingChanges {
+  removed: string[];
+  count: number;
 }
 
 export interface WriteResult {
@@ -78,8 +79,15 @@ export const vaultCommands = {
       'vault_read_markdown_files',
       since ? { rootPath, since } : { rootPath },
     );
-    const listing = (answer as { listing?: unknown } | null)?.listing;
-    return { ...asFileList(answer), listing: typeof listing === 'string' ? listing : undefined };
+    const { listing, removed, count } = (answer ?? {}) as Record<string, unknown>;
+    return {
+      ...asFileList(answer),
+      listing: typeof listing === 'string' ? listing : undefined,
+      changes:
+        Array.isArray(removed) && typeof count === 'number'
+          ? { removed: removed.map(String), count }
+          : undefined,
+    };
   },
   listConflictCopies: async (rootPath: string) =>
     asFileList(await invoke('vault_list_conflict_copies', { rootPath })),
