@@ -93,6 +93,8 @@ async function measure(root: string): Promise<Figures> {
     open.push(
       await timed(async () => {
         await session.openVaultFolder({ rootPath: root, trusted: true });
+        // The open tasks first, then the whole folder.
+        await session.settled();
         computeViewContents(session.getState().tasks, 'general', new Date());
       }),
     );

@@ -5,7 +5,8 @@ import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store'
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { afterAll, expect, it } from 'vitest';
-import { openVault } from '../apps/desktop/page/src/store/storeClient';
+import { readDesktopTasks } from '../apps/desktop/page/src/store/desktopTasks';
+import { desktopTaskCache } from '../apps/desktop/page/src/store/parsedTaskCache';
 import { vaultCommands } from '../apps/desktop/page/src/store/vaultCommands';
 import {
   qmCallAvailable,
@@ -52,9 +53,14 @@ it.skipIf(!qmCallAvailable())('opens 10,000 task files', async () => {
     writeFileSync(path, serializeTaskFile(task));
   }
 
+  // A read as at start: nothing parsed or listed before (only one folder's cache is kept).
+  const coldRead = () => {
+    desktopTaskCache(`${root}-elsewhere`);
+    return readDesktopTasks(root);
+  };
   // Warm the file cache and both code paths once.
   await vaultCommands.readMarkdownFiles(root);
-  await openVault({ rootPath: root, trusted: true });
+  await coldRead();
 
   const backEnd: number[] = [];
   const page: number[] = [];
@@ -63,8 +69,7 @@ it.skipIf(!qmCallAvailable())('opens 10,000 task files', async () => {
     backEnd.push(await timed(() => vaultCommands.readMarkdownFiles(root)));
     page.push(
       await timed(async () => {
-        const opened = await openVault({ rootPath: root, trusted: true });
-        held = opened.tasks.length;
+        held = (await coldRead()).tasks.length;
       }),
     );
   }

@@ -173,5 +173,25 @@ TEST_F(ListingCacheTest, ANamedListingGivesOnlyTheChangesSince) {
             "integer, expected a string or null");
 }
 
+// The open part lists "Tasks/active" alone, without an id, and leaves the last listing named.
+TEST_F(ListingCacheTest, TheOpenPartListsTheActiveTasksAlone) {
+  put("Tasks/active/open.md", "open");
+  put("Tasks/completed/2025-01/done.md", "done");
+  put("Archive/old.md", "old");
+  const json whole = list(root);
+  const auto open =
+      call("vault_read_markdown_files", {{"rootPath", root.string()}, {"part", "open"}});
+  ASSERT_TRUE(open.has_value()) << open.error();
+  EXPECT_EQ(contents(*open),
+            (std::map<std::string, std::string>{{"Tasks/active/open.md", "open"}}));
+  EXPECT_FALSE(open->contains("listing"));
+  const json since = list(root, whole["listing"]);
+  EXPECT_EQ(since["files"], json::array());
+  EXPECT_EQ(since["count"], 3);
+  EXPECT_EQ(
+      call("vault_read_markdown_files", {{"rootPath", root.string()}, {"part", "all"}}).error(),
+      "invalid args `part` for command `vault_read_markdown_files`: expected \"open\" or null");
+}
+
 }  // namespace
 }  // namespace qm

@@ -27,12 +27,20 @@ void add_vault_read_commands(CommandTable& table) {
              }});
   table.add({"vault_read_markdown_files",
              RunsOn::Task,
-             {{"rootPath", ArgKind::Text}, {"since", ArgKind::OptionalText}},
+             {{"rootPath", ArgKind::Text},
+              {"since", ArgKind::OptionalText},
+              {"part", ArgKind::OptionalText}},
              [](AppContext&, const Args& args) -> Result<CommandValue> {
                auto root = resolve_vault_root(args.text("rootPath"));
                if (!root) return fail(root.error());
+               const std::optional<std::string> part = args.optional_text("part");
+               if (part && *part != "open") {
+                 return fail(
+                     "invalid args `part` for command `vault_read_markdown_files`: "
+                     "expected \"open\" or null");
+               }
                const std::optional<std::string> since = args.optional_text("since");
-               auto answer = task_files_answer(*root, since);
+               auto answer = part ? open_task_files_answer(*root) : task_files_answer(*root, since);
                if (!answer) return fail(answer.error());
                return std::move(*answer);
              }});

@@ -343,7 +343,10 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool wri
     state.seen = &seen;
     state.settled_before_ns = now_ns() - task_listing_cache().settle_margin_ns();
   }
-  for (const char* top : {"Tasks", "Archive"}) {
+  const std::vector<const char*> tops = mode == ListingMode::OpenTasks
+                                            ? std::vector<const char*>{"Tasks/active"}
+                                            : std::vector<const char*>{"Tasks", "Archive"};
+  for (const char* top : tops) {
     auto folder = vault_join(root, top);
     if (!folder) return fail(folder.error());
     struct stat info {};
@@ -380,6 +383,12 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
 Result<nlohmann::ordered_json> task_files_answer(const fs::path& root,
                                                  std::optional<std::string_view> since) {
   auto list = list_files(root, ListingMode::TaskFiles, true, since);
+  if (!list) return fail(list.error());
+  return listing_answer(std::move(*list));
+}
+
+Result<nlohmann::ordered_json> open_task_files_answer(const fs::path& root) {
+  auto list = list_files(root, ListingMode::OpenTasks, true);
   if (!list) return fail(list.error());
   return listing_answer(std::move(*list));
 }

@@ -45,7 +45,8 @@ struct TaskFileList {
 
 constexpr std::size_t kTaskFileLimit = 1024 * 1024;
 
-enum class ListingMode { TaskFiles, ConflictCopies };
+// OpenTasks: the task files of "Tasks/active" alone, where open tasks are kept.
+enum class ListingMode { TaskFiles, OpenTasks, ConflictCopies };
 
 // The Markdown files below "Tasks" and "Archive" of a granted root. Links are never followed;
 // per-file problems become error lines.
@@ -58,6 +59,8 @@ Result<TaskFileList> list_conflict_copies(const std::filesystem::path& root);
 Result<nlohmann::ordered_json> task_files_answer(const std::filesystem::path& root,
                                                  std::optional<std::string_view> since = {});
 Result<nlohmann::ordered_json> conflict_copies_answer(const std::filesystem::path& root);
+// The open tasks' files alone, for a first look at a large folder; no listing id.
+Result<nlohmann::ordered_json> open_task_files_answer(const std::filesystem::path& root);
 
 // Walks one folder (its vault-relative path given) into the list.
 void collect_markdown_files(const std::filesystem::path& folder, const std::string& relative,

@@ -18,6 +18,14 @@ export async function readDesktopTasks(rootPath: string): Promise<TaskListRead> 
   );
 }
 
+// The open tasks alone, for a first look: the board shows before years of completed tasks are
+// read. The next read of the folder then lists it whole.
+export async function readDesktopOpenTasks(rootPath: string): Promise<TaskListRead> {
+  const list = await vaultCommands.readOpenTaskFiles(rootPath);
+  desktopTaskCache(rootPath).listing = undefined;
+  return parseTaskFiles(list.files, list.errors);
+}
+
 // The same after an outside change or the echo of an own save; null when the folder holds just
 // what the page read and saved since (nothing is parsed or listed again then).
 export async function readDesktopChanges(rootPath: string): Promise<TaskListRead | null> {

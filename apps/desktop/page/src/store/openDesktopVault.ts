@@ -1,7 +1,7 @@
 import { messageBox } from '../bridge/bridge';
 import { translate } from '../texts';
 import { isBroadFolder } from './broadFolder';
-import { readDesktopTasks } from './desktopTasks';
+import { readDesktopOpenTasks } from './desktopTasks';
 import { cancelError } from './storeErrors';
 import type { OpenVaultOptions, OpenVaultResult } from './storeTypes';
 import { vaultCommands } from './vaultCommands';
@@ -45,6 +45,6 @@ export async function openDesktopVault(options: OpenVaultOptions = {}): Promise<
     throw cancelError();
   }
   const existed = await vaultCommands.ensure(path);
-  const read = await readDesktopTasks(path);
-  return { root: { kind: 'desktop', path }, ...read, recreated: existed === false };
+  const read = await readDesktopOpenTasks(path);
+  return { root: { kind: 'desktop', path }, ...read, recreated: existed === false, openOnly: true };
 }

@@ -264,6 +264,22 @@ describe.skipIf(!qmCallAvailable())('store client against the back end', () => {
     expect(readFileSync(diskPath('Tasks/active/broken.md'), 'utf8')).toBe('no front matter');
   });
 
+  it('opens with the open tasks alone; the next read gives the whole folder', async () => {
+    await openDefault();
+    const first = await addOne('Pay the rent');
+    await client.updateTask(
+      root,
+      { ...first.tasks[0], completed: true, status: 'completed' },
+      first,
+    );
+    await addOne('Book the flights');
+    const opened = await client.openVault({ rootPath: root.path, trusted: true });
+    expect(opened.openOnly).toBe(true);
+    expect(opened.tasks.map((t) => t.title)).toEqual(['Book the flights']);
+    const whole = await client.rereadDesktopChanges(root);
+    expect(whole?.tasks.map((t) => t.title).sort()).toEqual(['Book the flights', 'Pay the rent']);
+  });
+
   it('after a change notice, finds nothing new after its own saves and reads an outside edit', async () => {
     await openDefault();
     const first = await addOne('Water the plants');

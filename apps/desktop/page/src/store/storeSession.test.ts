@@ -224,6 +224,22 @@ describe('store session: opening folders', () => {
     expect(session.getState().recentPaths).toEqual(['/t']);
   });
 
+  it('shows the open tasks first and the whole folder after its second read', async () => {
+    const open = task('open');
+    const rereadDesktop = vi.fn(async () => ({ tasks: [open, task('done')], errors: [] }));
+    const { session } = setup({
+      openVault: vi.fn(async () => ({ ...opened('/t', [open]), openOnly: true })),
+      rereadDesktop,
+    });
+    const shown: number[] = [];
+    session.subscribe(() => shown.push(session.getState().tasks.length));
+    await session.openVaultFolder({ rootPath: '/t', trusted: true });
+    await session.settled();
+    expect(rereadDesktop).toHaveBeenCalledTimes(1);
+    expect(shown[0]).toBe(1);
+    expect(session.getState().tasks.map((t) => t.title)).toEqual(['open', 'done']);
+  });
+
   it('ends a cancel quietly', async () => {
     const { session } = setup({ openVault: vi.fn(async () => Promise.reject(cancelError())) });
     session.setErrors(['before']);

@@ -309,6 +309,8 @@ export class StoreSession {
       errors.push(this.t('vault.recreated', { path: root.path }));
     }
     this.update({ root, tasks: result.tasks, errors });
+    // The rest of the folder follows once the open tasks are shown.
+    if (result.openOnly) void this.rereadVault();
     this.deps.history.resetHistory();
     void this.readMatricesOnOpen(root);
     if (root.kind === 'desktop') {

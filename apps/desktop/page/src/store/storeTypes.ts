@@ -49,6 +49,8 @@ export interface OpenVaultOptions {
 export interface OpenVaultResult extends TaskListRead {
   root: VaultRoot;
   recreated: boolean;
+  // Only the open tasks were read: the rest of the folder follows in a second read.
+  openOnly?: boolean;
 }
 
 export interface MatricesRead {

@@ -89,6 +89,9 @@ export const vaultCommands = {
           : undefined,
     };
   },
+  // The files of the open tasks alone ("Tasks/active"), without a listing id.
+  readOpenTaskFiles: async (rootPath: string): Promise<TaskFileList> =>
+    asFileList(await invoke('vault_read_markdown_files', { rootPath, part: 'open' })),
   listConflictCopies: async (rootPath: string) =>
     asFileList(await invoke('vault_list_conflict_copies', { rootPath })),
   readMatrices: (rootPath: string) => invoke<string | null>('vault_read_matrices', { rootPath }),
