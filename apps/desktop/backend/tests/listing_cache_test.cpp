@@ -61,7 +61,7 @@ TEST_F(ListingCacheTest, ChangedFilesAreReadAgainAndTheRestComesFromTheCache) {
   put("Tasks/active/removed.md", "gone");
   put("Archive/old.md", "old");
   list(root);
-  EXPECT_EQ(task_listing_cache().known(root)->size(), 5u);
+  EXPECT_EQ(task_listing_cache().known_listing(root).files->size(), 5u);
 
   const struct stat rewritten = stat_of("Tasks/active/rewritten.md");
   put("Tasks/active/rewritten.md", "AAAA");
@@ -80,14 +80,14 @@ TEST_F(ListingCacheTest, ChangedFilesAreReadAgainAndTheRestComesFromTheCache) {
                                                        {"Tasks/active/same.md", "one"}};
   EXPECT_EQ(contents(list(root)), expected);
   EXPECT_EQ(contents(list(root)), expected);
-  EXPECT_EQ(task_listing_cache().known(root)->size(), 5u);
+  EXPECT_EQ(task_listing_cache().known_listing(root).files->size(), 5u);
 }
 
 TEST_F(ListingCacheTest, FilesJustChangedAreNotKeptAndAnotherFolderStartsAfresh) {
   put("Tasks/active/a.md", "a");
   task_listing_cache().set_settle_margin_ns(ListingCache::kSettleMarginNs);
   list(root);
-  EXPECT_FALSE(task_listing_cache().known(root)->at("Tasks/active/a.md").kept);
+  EXPECT_FALSE(task_listing_cache().known_listing(root).files->at("Tasks/active/a.md").kept);
 
   task_listing_cache().set_settle_margin_ns(0);
   list(root);
@@ -96,7 +96,7 @@ TEST_F(ListingCacheTest, FilesJustChangedAreNotKeptAndAnotherFolderStartsAfresh)
   test::write_file(other / "Tasks/active/a.md", "other");
   EXPECT_EQ(contents(list(other)),
             (std::map<std::string, std::string>{{"Tasks/active/a.md", "other"}}));
-  EXPECT_TRUE(task_listing_cache().known(root)->empty());
+  EXPECT_TRUE(task_listing_cache().known_listing(root).files->empty());
   EXPECT_EQ(contents(list(root)), (std::map<std::string, std::string>{{"Tasks/active/a.md", "a"}}));
 }
 

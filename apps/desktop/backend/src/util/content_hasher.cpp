@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "util/hex_text.h"
+
 namespace qm {
 
 namespace {
@@ -31,14 +33,7 @@ std::string ContentHasher::finish() {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_DigestFinal_ex(context_.get(), digest.data(), &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 0xF];
-  }
-  return text;
+  return hex_text(digest.data(), length);
 }
 
 }  // namespace qm

@@ -18,10 +18,6 @@ FileStamp FileStamp::of(const struct stat& info) {
           nanoseconds(info.st_ctim)};
 }
 
-std::shared_ptr<const ListedFiles> ListingCache::known(const std::filesystem::path& root) const {
-  return known_listing(root).files;
-}
-
 KnownListing ListingCache::known_listing(const std::filesystem::path& root) const {
   std::lock_guard guard(lock_);
   if (root != root_) return {std::make_shared<ListedFiles>(), 0};

@@ -47,9 +47,8 @@ struct KnownListing {
 // changed since. One folder is kept; listing another one starts afresh.
 class ListingCache {
  public:
-  // The files known for this root (empty for another root); never changed afterwards.
-  std::shared_ptr<const ListedFiles> known(const std::filesystem::path& root) const;
-  // The same with the id of the listing that kept them (0 for another root).
+  // The files known for this root (empty for another root; never changed afterwards), with the
+  // id of the listing that kept them (0 for another root).
   KnownListing known_listing(const std::filesystem::path& root) const;
   // Replaces what is known with the files of a finished listing of this root; gives that
   // listing's id, never given before in this process.

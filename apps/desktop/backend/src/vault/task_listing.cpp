@@ -134,7 +134,8 @@ std::optional<FileRead> take_unchanged(int folder_fd, const char* name, const st
     return std::nullopt;
   }
   FileRead out;
-  out.file = TaskFile{relative, {}, known.mtime_ms, known.content_hash, {}, true};
+  // Only its path is used: the file is left out of the answer.
+  out.file = TaskFile{relative, {}, 0, {}, {}, true};
   out.listed = known;
   return out;
 }

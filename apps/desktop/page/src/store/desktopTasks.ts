@@ -49,7 +49,6 @@ async function readListed(
   const read = parseTaskFiles(files, list.errors, cache);
   cache.listing = list.listing;
   cache.listingErrors = list.errors;
-  cache.order = files.map((file) => file.path);
   return read;
 }
 

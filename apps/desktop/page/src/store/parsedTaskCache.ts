@@ -30,7 +30,7 @@ export class ParsedTaskCache {
   listing: string | undefined;
   listingErrors: readonly string[] = [];
   // The paths of that listing, in its order.
-  order: readonly string[] = [];
+  private order: readonly string[] = [];
 
   take(file: CachedFile): ParsedFile | undefined {
     const entry = this.entries.get(file.path);
@@ -103,9 +103,11 @@ export class ParsedTaskCache {
     this.entries.delete(path);
   }
 
-  // Forgets the files that were not read this time.
-  retain(paths: ReadonlySet<string>): void {
-    for (const path of this.entries.keys()) if (!paths.has(path)) this.entries.delete(path);
+  // Holds the paths read this time, in their order, and forgets the files that were not read.
+  retain(paths: readonly string[]): void {
+    this.order = paths;
+    const read = new Set(paths);
+    for (const path of this.entries.keys()) if (!read.has(path)) this.entries.delete(path);
   }
 
   get size(): number {

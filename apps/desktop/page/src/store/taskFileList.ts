@@ -53,7 +53,7 @@ export function parseTaskFiles(
       errors.push(`${file.path}: ${failure}`);
     }
   }
-  cache?.retain(new Set(files.map((file) => file.path)));
+  cache?.retain(files.map((file) => file.path));
   const deduped = dedupeTasks(parsed);
   return { tasks: deduped.tasks, errors: [...errors, ...deduped.messages] };
 }

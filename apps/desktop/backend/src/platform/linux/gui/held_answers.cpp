@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "util/hex_text.h"
+
 namespace qm::platform::gui {
 
 namespace {
@@ -19,13 +21,7 @@ std::string random_token() {
     if (n <= 0) return {};
     got += static_cast<std::size_t>(n);
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (const unsigned char byte : bytes) {
-    token += kDigits[byte >> 4];
-    token += kDigits[byte & 0xF];
-  }
-  return token;
+  return hex_text(bytes.data(), bytes.size());
 }
 
 }  // namespace
