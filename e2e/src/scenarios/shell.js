@@ -27,6 +27,20 @@ const pageRenders = {
       assertEqual(await app.eval('return window.__QUILLMARK_DESKTOP__'), true, 'desktop marker');
       assertEqual(await app.eval('return location.href'), 'app://main/index.html', 'page address');
 
+      // The web process runs with the engine choices the program makes unless told otherwise.
+      const [helper] = profile
+        .webHelpers()
+        .filter((pid) => readFileSync(`/proc/${pid}/comm`, 'latin1').startsWith('WebKitWebProc'));
+      assert(helper, 'no web process');
+      const environment = readFileSync(`/proc/${helper}/environ`, 'latin1').split('\0');
+      for (const [name, value] of [
+        ['WEBKIT_SKIA_ENABLE_CPU_RENDERING', '1'],
+        ['JSC_useGenerationalGC', '0'],
+      ]) {
+        const wanted = `${name}=${process.env[name] ?? value}`;
+        assert(environment.includes(wanted), `the web process lacks ${wanted}`);
+      }
+
       assertEqual(
         await app.invoke('app_no_such_command'),
         { error: 'Command app_no_such_command not found' },

@@ -8,6 +8,7 @@
 
 #include "app/run_app.h"
 #include "platform/linux/gui/gtk_shell.h"
+#include "platform/linux/gui/script_heap.h"
 #include "platform/linux/gui/web_painting.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   // leave the heap fragmented by large short-lived texts: ~40 MB held after a 10,000-file re-read.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   qm::platform::gui::choose_cpu_painting();
+  qm::platform::gui::choose_whole_heap_collection();
   const std::vector<std::string> args(argv, argv + argc);
   qm::platform::gui::GtkShellOptions options;
 #ifdef QM_AUTOMATION_FLAG

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -304,6 +305,9 @@ void walk_folder(const fs::path& folder, const std::string& relative, Walk& stat
   finish_batch(state);
 }
 
+// From this many files on a listing gives the pages it freed back.
+constexpr std::size_t kManyFiles = 1000;
+
 // The listing id a page names, when it is one.
 std::optional<std::uint64_t> listing_id(std::optional<std::string_view> text) {
   if (!text || text->empty() || text->size() > 20) return std::nullopt;
@@ -358,7 +362,11 @@ Result<TaskFileList> list_files(const fs::path& root, ListingMode mode, bool wri
     if (state.page_holds_known)
       list.changes = ListingChanges{removed_paths(*known, seen), seen.size()};
     known.reset();
+    const bool many = seen.size() >= kManyFiles;
     list.listing = task_listing_cache().remember(root, std::move(seen));
+    // The records of the listing before, freed now, are thousands of small blocks spread over
+    // the readers' malloc arenas; glibc keeps their pages unless asked to give them back.
+    if (many) ::malloc_trim(0);
   }
   std::stable_sort(list.files.begin(), list.files.end(),
                    [](const TaskFile& a, const TaskFile& b) { return a.path < b.path; });

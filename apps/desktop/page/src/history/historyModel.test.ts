@@ -28,7 +28,9 @@ describe('diffTaskLists', () => {
       ['c', null, 'c'],
     ]);
     a.title = 'changed later';
-    expect(changes[0].before?.title).toBe('a');
+    a.tags.push('later');
+    a.ai.reason = 'later';
+    expect(changes[0].before).toMatchObject({ title: 'a', tags: [], ai: { reason: '' } });
   });
 
   it('compares hashes when both carry one, else the JSON without time and hash', () => {
