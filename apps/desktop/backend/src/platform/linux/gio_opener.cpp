@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "platform/linux/engine_environment.h"
+
 namespace qm::platform {
 
 namespace {
@@ -55,8 +57,9 @@ Result<std::string> file_uri(const std::filesystem::path& path) {
 }
 
 Status launch_uri(const char* uri) {
+  ObjectPtr<GAppLaunchContext> context(new_user_launch_context());
   GError* raw = nullptr;
-  if (!g_app_info_launch_default_for_uri(uri, nullptr, &raw)) {
+  if (!g_app_info_launch_default_for_uri(uri, context.get(), &raw)) {
     return fail(error_text(raw, "no program to open it"));
   }
   return ok();
@@ -70,6 +73,7 @@ Status launch_default_for_type(const char* content_type, const std::filesystem::
   if (!app) return fail(std::string("no application is registered for ") + content_type);
   ObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
   GList files = {file.get(), nullptr, nullptr};
+  ObjectPtr<GAppLaunchContext> context(new_user_launch_context());
   GError* raw = nullptr;
   if (G_IS_DESKTOP_APP_INFO(app.get())) {
     Fd null_in{::open("/dev/null", O_RDONLY | O_CLOEXEC)};
@@ -77,13 +81,13 @@ Status launch_default_for_type(const char* content_type, const std::filesystem::
     CharPtr uri(g_file_get_uri(file.get()));
     GList uris = {uri.get(), nullptr, nullptr};
     if (!g_desktop_app_info_launch_uris_as_manager_with_fds(
-            G_DESKTOP_APP_INFO(app.get()), &uris, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-            nullptr, nullptr, null_in.fd, null_out.fd, null_out.fd, &raw)) {
+            G_DESKTOP_APP_INFO(app.get()), &uris, context.get(), G_SPAWN_SEARCH_PATH, nullptr,
+            nullptr, nullptr, nullptr, null_in.fd, null_out.fd, null_out.fd, &raw)) {
       return fail(error_text(raw, "the program could not be started"));
     }
     return ok();
   }
-  if (!g_app_info_launch(app.get(), &files, nullptr, &raw)) {
+  if (!g_app_info_launch(app.get(), &files, context.get(), &raw)) {
     return fail(error_text(raw, "the program could not be started"));
   }
   return ok();

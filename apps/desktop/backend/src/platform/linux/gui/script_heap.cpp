@@ -1,6 +1,6 @@
 #include "platform/linux/gui/script_heap.h"
 
-#include <glib.h>
+#include "platform/linux/engine_environment.h"
 
 namespace qm::platform::gui {
 
@@ -10,7 +10,7 @@ void choose_whole_heap_collection() {
   // generation, where they stay until a rare whole collection: ~100 MB more in the web process
   // at 10,000 tasks, and more after every action until then. A whole collection of this heap
   // takes a few milliseconds, mostly beside the page's thread.
-  g_setenv("JSC_useGenerationalGC", "0", FALSE);
+  choose_engine_variable("JSC_useGenerationalGC", "0");
 }
 
 }  // namespace qm::platform::gui

@@ -1,13 +1,13 @@
 #include "platform/linux/gui/web_painting.h"
 
-#include <glib.h>
+#include "platform/linux/engine_environment.h"
 
 namespace qm::platform::gui {
 
 void choose_cpu_painting() {
   // GPU painting costs the web process ~50 MB more for this page on a software GL driver, and a
   // board of text rows gains nothing from it. The layers are still composited on the GPU.
-  g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
+  choose_engine_variable("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1");
 }
 
 void paint_scrolled_areas_with_page(WebKitSettings* settings) {
