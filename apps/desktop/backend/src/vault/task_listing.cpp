@@ -389,23 +389,29 @@ Result<TaskFileList> list_conflict_copies(const fs::path& root) {
   return list_files(root, ListingMode::ConflictCopies, false);
 }
 
-Result<nlohmann::ordered_json> task_files_answer(const fs::path& root,
-                                                 std::optional<std::string_view> since) {
-  auto list = list_files(root, ListingMode::TaskFiles, true, since);
+namespace {
+
+// A command's listing as its answer, each file's record written by the thread that read it.
+Result<nlohmann::ordered_json> answer_of(const fs::path& root, ListingMode mode,
+                                         std::optional<std::string_view> since = {}) {
+  auto list = list_files(root, mode, true, since);
   if (!list) return fail(list.error());
   return listing_answer(std::move(*list));
+}
+
+}  // namespace
+
+Result<nlohmann::ordered_json> task_files_answer(const fs::path& root,
+                                                 std::optional<std::string_view> since) {
+  return answer_of(root, ListingMode::TaskFiles, since);
 }
 
 Result<nlohmann::ordered_json> open_task_files_answer(const fs::path& root) {
-  auto list = list_files(root, ListingMode::OpenTasks, true);
-  if (!list) return fail(list.error());
-  return listing_answer(std::move(*list));
+  return answer_of(root, ListingMode::OpenTasks);
 }
 
 Result<nlohmann::ordered_json> conflict_copies_answer(const fs::path& root) {
-  auto list = list_files(root, ListingMode::ConflictCopies, true);
-  if (!list) return fail(list.error());
-  return listing_answer(std::move(*list));
+  return answer_of(root, ListingMode::ConflictCopies);
 }
 
 nlohmann::ordered_json listing_answer(TaskFileList&& list) {

@@ -1,10 +1,7 @@
 import type { Task } from '@quillmark/core';
+import { comparePaths } from './pathOrder';
 import type { SavedTask } from './taskFolder';
 import type { StorePrev, TaskListRead } from './storeTypes';
-
-function compareCodeUnits(a: string, b: string): number {
-  return a < b ? -1 : a > b ? 1 : 0;
-}
 
 // The list after some saves: read again when anything unusual happened, else patched in place.
 // Each task patched in is handed to noteSaved (the folder's cache of parsed files) with the path
@@ -64,9 +61,9 @@ function sortedByPath(tasks: Task[], moved: ReadonlySet<number>, wasOrdered: boo
   const rest = moved.size === 0 ? tasks : tasks.filter((_, at) => !moved.has(at));
   const inOrder =
     wasOrdered ||
-    rest.every((task, at) => at === 0 || compareCodeUnits(pathOf(rest[at - 1]), pathOf(task)) < 0);
+    rest.every((task, at) => at === 0 || comparePaths(pathOf(rest[at - 1]), pathOf(task)) < 0);
   if (!inOrder) {
-    return [...tasks].sort((a, b) => compareCodeUnits(pathOf(a), pathOf(b)));
+    return [...tasks].sort((a, b) => comparePaths(pathOf(a), pathOf(b)));
   }
   if (moved.size === 0) return tasks;
   const placed = [...rest];
@@ -76,12 +73,12 @@ function sortedByPath(tasks: Task[], moved: ReadonlySet<number>, wasOrdered: boo
     let high = placed.length;
     while (low < high) {
       const middle = (low + high) >> 1;
-      if (compareCodeUnits(pathOf(placed[middle]), path) < 0) low = middle + 1;
+      if (comparePaths(pathOf(placed[middle]), path) < 0) low = middle + 1;
       else high = middle;
     }
     // Two tasks at one path: the full sort decides their order as it always did.
     if (low < placed.length && pathOf(placed[low]) === path) {
-      return [...tasks].sort((a, b) => compareCodeUnits(pathOf(a), pathOf(b)));
+      return [...tasks].sort((a, b) => comparePaths(pathOf(a), pathOf(b)));
     }
     placed.splice(low, 0, tasks[at]);
   }
