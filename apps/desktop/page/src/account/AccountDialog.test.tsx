@@ -122,6 +122,32 @@ describe('AccountDialog', () => {
     expect((screen.getByLabelText('Email') as HTMLInputElement).value).toBe('ada@example.com');
   });
 
+  it.each([
+    { mode: 'signIn', submit: 'Sign In', problem: 'Enter your password.' },
+    { mode: 'signUp', submit: 'Create Account', problem: 'Choose a password.' },
+  ])(
+    'shows no problem under the password it cleared after a refusal ($mode)',
+    async ({ mode, submit, problem }) => {
+      const refuse = vi.fn(async () =>
+        Promise.reject('Too many attempts. Wait a minute and try again.'),
+      );
+      setup(mode === 'signIn' ? { error: 'UNAUTHENTICATED', signedIn: true } : {}, {
+        onProSignIn: refuse,
+        onProSignUp: refuse,
+      });
+      type('Email', 'ada@example.com');
+      type('Password', 'long enough');
+      await press(submit);
+      expect(notice()).toBe('Too many attempts. Wait a minute and try again.');
+      expect((screen.getByLabelText('Password') as HTMLInputElement).value).toBe('');
+      expect(screen.queryByText(problem)).toBeNull();
+      // A new submit with the field still empty marks it again.
+      await press(submit);
+      expect(screen.getByText(problem)).toBeTruthy();
+      expect(refuse).toHaveBeenCalledTimes(1);
+    },
+  );
+
   it('resets a forgotten password with the code and a new one', async () => {
     const { props } = setup({ error: 'UNAUTHENTICATED', signedIn: true });
     await press('Forgot password');

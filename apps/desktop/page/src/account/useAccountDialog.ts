@@ -45,6 +45,12 @@ export function useAccountDialog(summary: AccountSummary, actions: AccountDialog
     setPassword('');
     setPasswordShown(false);
   };
+  // The password field after a refusal or a mode switch: empty, hidden and not yet touched,
+  // so no problem shows under it before the person types again.
+  const resetPasswordField = () => {
+    clearPassword();
+    setTouched((current) => ({ ...current, password: false }));
+  };
   const clearCode = () => {
     setCode('');
     setCodeTouched(false);
@@ -70,7 +76,7 @@ export function useAccountDialog(summary: AccountSummary, actions: AccountDialog
       clearPassword();
       setSignedInShown(true);
     } catch (error) {
-      clearPassword();
+      resetPasswordField();
       const text = errorText(error, translate('accountDialog.couldNotSignIn'));
       if (mode === 'signUp' && text === confirmEmailText) setWaitingEmail(trimmed);
       else setNotice(text);
@@ -81,8 +87,7 @@ export function useAccountDialog(summary: AccountSummary, actions: AccountDialog
 
   const switchMode = () => {
     setMode((current) => (current === 'signUp' ? 'signIn' : 'signUp'));
-    clearPassword();
-    setTouched((current) => ({ ...current, password: false }));
+    resetPasswordField();
     setNotice('');
   };
 
