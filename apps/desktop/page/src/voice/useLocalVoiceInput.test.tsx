@@ -1,4 +1,4 @@
-import { act, renderHook } from '@testing-library/react';
+import { act, cleanup, renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installEventBridge, removeEventBridge } from '../frame/testBridge';
 import { useLocalVoiceInput, VOICE_MODEL_PROGRESS_EVENT } from './useLocalVoiceInput';
@@ -56,6 +56,8 @@ function mount(onTranscript = vi.fn(), language = 'en-US', enabled = true) {
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
+  // Hooks left mounted would still hear the next test's window events.
+  cleanup();
   removeEventBridge();
   vi.useRealTimers();
 });
@@ -254,6 +256,30 @@ describe('useLocalVoiceInput', () => {
     second.unmount();
     await settle();
     expect(fake.calls().filter((cmd) => cmd === 'voice_record_cancel')).toHaveLength(2);
+  });
+
+  it('cancels a running recording when the page goes away (a reload unmounts nothing)', async () => {
+    const fake = backEnd({
+      voice_model_state: () => state(true),
+      voice_record_start: () => null,
+      voice_record_cancel: () => null,
+    });
+    const { result, unmount } = mount();
+    await settle();
+    act(() => window.dispatchEvent(new Event('pagehide')));
+    expect(fake.calls()).not.toContain('voice_record_cancel');
+
+    act(() => result.current.toggleVoiceInput());
+    await settle();
+    expect(result.current.voiceListening).toBe(true);
+    act(() => window.dispatchEvent(new Event('pagehide')));
+    expect(fake.calls().filter((cmd) => cmd === 'voice_record_cancel')).toHaveLength(1);
+    expect(result.current.voiceListening).toBe(false);
+    expect(result.current.voiceStatus).toBe('');
+    // Nothing is left to cancel: neither a second pagehide nor the unmount calls it again.
+    act(() => window.dispatchEvent(new Event('pagehide')));
+    unmount();
+    expect(fake.calls().filter((cmd) => cmd === 'voice_record_cancel')).toHaveLength(1);
   });
 
   it('does nothing while disabled', async () => {

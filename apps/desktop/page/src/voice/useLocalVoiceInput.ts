@@ -49,6 +49,21 @@ export function useLocalVoiceInput(
     }
     let active = true;
     let unlisten: Unlisten | undefined;
+    // Ends the back end's recording of this page, if it has one; the audio is dropped.
+    const cancelRecording = () => {
+      if (!recording.current) return false;
+      recording.current = false;
+      invoke('voice_record_cancel').catch(() => undefined);
+      return true;
+    };
+    // A reload or a page closing never unmounts the hook: the page going away ends the
+    // recording too, so the next page's Mic starts a fresh one.
+    const onPageHide = () => {
+      if (!cancelRecording()) return;
+      setListening(false);
+      setStatus('');
+    };
+    window.addEventListener('pagehide', onPageHide);
     invoke('voice_model_state').then(
       (answer) => {
         if (active) setVoiceModel(voiceModelFromAnswer(answer));
@@ -78,10 +93,8 @@ export function useLocalVoiceInput(
       active = false;
       mounted.current = false;
       unlisten?.();
-      if (recording.current) {
-        recording.current = false;
-        invoke('voice_record_cancel').catch(() => undefined);
-      }
+      window.removeEventListener('pagehide', onPageHide);
+      cancelRecording();
     };
   }, [enabled, setStatus]);
 
