@@ -1,14 +1,19 @@
 // whisper_full on 10 s of speech (espeak-ng + sox) with the tiny test model: our build of
-// whisper.cpp against the same sources built with -O3 -march=native, and the memory a loaded
-// model costs against the size of its file.
+// whisper.cpp against the same sources built with -O3 -march=native, the memory a loaded
+// model costs against the size of its file, and a decoding with the program's own thread
+// count while two other processes keep two processors busy against one on a quiet machine.
 //
 //   voice-whisper-bench SCRATCH NATIVE_BINARY   makes the models and the speech, then runs
 //                                               both builds in turn and prints the figures
 //   voice-whisper-bench --run MODEL SPEECH      the fastest of three decodings, in seconds
+//   voice-whisper-bench --run-now MODEL SPEECH  the same with the thread count a dictation
+//                                               would choose at that moment
 //   voice-whisper-bench --load MODEL            the resident memory a loaded model adds, KiB
 //
 // The memory figure uses a model of the "base" shape (width 512, six layers, about 140 MB),
 // since the tiny model is smaller than the library's fixed costs.
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <whisper.h>
 
@@ -25,6 +30,7 @@
 
 #include "support/whisper_test_model.h"
 #include "voice/decode_params.h"
+#include "voice/decode_threads.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -67,7 +73,8 @@ int measure_memory(const char* model_path) {
   return 0;
 }
 
-int measure_decoding(const char* model_path, const char* speech_path) {
+// `now_threads`: the thread count of a dictation, chosen before each decoding; otherwise one.
+int measure_decoding(const char* model_path, const char* speech_path, bool now_threads) {
   const std::string bytes = read_all(speech_path);
   std::vector<float> speech(bytes.size() / sizeof(float));
   std::memcpy(speech.data(), bytes.data(), speech.size() * sizeof(float));
@@ -76,8 +83,10 @@ int measure_decoding(const char* model_path, const char* speech_path) {
   double best = 1e9;
   for (int round = 0; round <= kRounds; ++round) {  // round 0 warms up
     whisper_state* state = whisper_init_state(context);
-    // One thread: the figure is about the code the compiler made, not the machine's load.
-    const auto params = qm::voice::dictation_decode_params("en", 1, speech.size());
+    // One thread for the build comparison: that figure is about the code the compiler made,
+    // not the machine's load.
+    const int threads = now_threads ? qm::voice::whisper_thread_count() : 1;
+    const auto params = qm::voice::dictation_decode_params("en", threads, speech.size());
     const auto start = Clock::now();
     const int code = whisper_full_with_state(context, state, params, speech.data(),
                                              static_cast<int>(speech.size()));
@@ -110,10 +119,43 @@ std::string quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
+// Processes that keep one processor each busy until they are dropped (at most two minutes).
+class BusyProcessors {
+ public:
+  explicit BusyProcessors(int count) {
+    for (int i = 0; i < count; ++i) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        alarm(120);
+        volatile unsigned long spins = 0;
+        for (;;) spins = spins + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+    // Long enough for the one-minute load to show them a little, as a real busy machine would.
+    usleep(300'000);
+  }
+  BusyProcessors(const BusyProcessors&) = delete;
+  BusyProcessors& operator=(const BusyProcessors&) = delete;
+  ~BusyProcessors() {
+    for (pid_t pid : pids_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  bool complete(int count) const { return static_cast<int>(pids_.size()) == count; }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--run") return measure_decoding(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "--run")
+    return measure_decoding(argv[2], argv[3], false);
+  if (argc == 4 && std::string(argv[1]) == "--run-now")
+    return measure_decoding(argv[2], argv[3], true);
   if (argc == 3 && std::string(argv[1]) == "--load") return measure_memory(argv[2]);
   if (argc != 3) {
     std::fprintf(stderr, "usage: voice-whisper-bench SCRATCH NATIVE_BINARY\n");
@@ -154,6 +196,24 @@ int main(int argc, char** argv) {
     ours = std::min(ours, a);
     native = std::min(native, b);
   }
+  // A dictation's own thread count on a quiet machine against two processors kept busy.
+  const std::string now_args =
+      " --run-now " + quoted(model.string()) + " " + quoted(speech.string());
+  double quiet = 1e9, busy = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    double a = 0, b = 0;
+    bool measured = run_child(self + now_args, a);
+    {
+      BusyProcessors spinning(2);
+      measured = measured && spinning.complete(2) && run_child(self + now_args, b);
+    }
+    if (!measured) {
+      std::fprintf(stderr, "voice-whisper-bench: a decoding beside busy processors failed\n");
+      return 1;
+    }
+    quiet = std::min(quiet, a);
+    busy = std::min(busy, b);
+  }
   if (!run_child(self + " --load " + quoted(base_model.string()), growth_kib)) {
     std::fprintf(stderr, "voice-whisper-bench: the model did not load\n");
     return 1;
@@ -168,5 +228,9 @@ int main(int argc, char** argv) {
       "voice-model-memory: %.2fx the model file (RSS growth %.1f MiB for %.1f MiB, goal "
       "<= 1.3x)\n",
       growth_kib / file_kib, growth_kib / 1024.0, file_kib / 1024.0);
+  std::printf(
+      "voice-busy-decoding: %.2fx a quiet machine (%.3f s with two processors busy vs %.3f s, "
+      "goal <= 2x)\n",
+      busy / quiet, busy, quiet);
   return 0;
 }

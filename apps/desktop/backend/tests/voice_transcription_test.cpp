@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "base/command_table.h"
 #include "platform/app_context.h"
@@ -57,7 +58,10 @@ TEST(VoiceRecordingChecks, LengthAndSound) {
   EXPECT_TRUE(check(24'000, 0.0001f));
   auto silent = check(24'000, 0.00009f);
   ASSERT_FALSE(silent);
-  EXPECT_TRUE(silent.error().starts_with("No sound reached the app. Check that the microphone"));
+  // Linux wording: the desktop's sound settings and its input device, no other system's menus.
+  EXPECT_EQ(silent.error(),
+            "No sound reached the app. Check that the microphone is not muted, in your desktop's "
+            "sound settings under Input, and that it is the input device chosen there.");
   voice::CapturedAudio nan_only{std::vector<float>(24'000, std::nanf("")), 48'000};
   EXPECT_EQ(voice::check_recording(nan_only).error(), silent.error());
 }
@@ -102,9 +106,38 @@ TEST(VoiceAudioCtx, InProportionToLength) {
   EXPECT_EQ(voice::whisper_audio_ctx(480'000), 1500);
   EXPECT_EQ(voice::whisper_audio_ctx(460'000), 1500);  // 28.75 s
   EXPECT_EQ(voice::whisper_audio_ctx(10'000'000), 1500);
-  const int threads = voice::whisper_thread_count();
-  EXPECT_GE(threads, 1);
-  EXPECT_LE(threads, 8);
+}
+
+TEST(VoiceDecodeThreads, BusyProcessorsFromLoadavg) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"0.00 0.01 0.05 1/312 4242\n", 0.0},   // only the reader runs
+      {"0.40 0.30 0.20 3/312 4242\n", 2.0},   // two running now, the average lags
+      {"16.52 9.10 4.00 2/900 77\n", 16.52},  // a busy minute, quiet this instant
+      {"2.00 2.00 2.00 3/100 1", 2.0},       {"", std::nullopt},
+      {"abc 0.1 0.1 1/2 3", std::nullopt},   {"0.1 0.1 0.1 12 3", std::nullopt},
+      {"0.1 0.1 0.1 0/2 3", std::nullopt},   {"nan 0.1 0.1 1/2 3", std::nullopt},
+      {"-1 0.1 0.1 1/2 3", std::nullopt},
+  };
+  for (const auto& [text, busy] : cases) EXPECT_EQ(voice::busy_processors(text), busy) << text;
+}
+
+TEST(VoiceDecodeThreads, OnePerIdleProcessor) {
+  struct Case {
+    int allowed, online;
+    double busy;
+    int threads;
+  };
+  const Case cases[] = {
+      {8, 8, 0.0, 8},  {8, 8, 0.3, 7},   {8, 8, 2.0, 6},   {8, 8, 2.5, 5}, {8, 8, 7.9, 1},
+      {8, 8, 30.0, 1}, {16, 16, 0.0, 8}, {16, 16, 9.0, 7}, {2, 8, 0.0, 2}, {2, 8, 7.0, 1},
+      {4, 8, 5.0, 3},  {1, 1, 0.0, 1},   {8, 8, -3.0, 8},  {3, 2, 0.0, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(voice::decode_threads_for(c.allowed, c.online, c.busy), c.threads)
+        << c.allowed << " of " << c.online << ", busy " << c.busy;
+  const int now = voice::whisper_thread_count();
+  EXPECT_GE(now, 1);
+  EXPECT_LE(now, voice::kMaxDecodeThreads);
 }
 
 class VoiceRecordStop : public ::testing::Test {

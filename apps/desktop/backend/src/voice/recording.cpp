@@ -134,6 +134,7 @@ ActiveRecording::~ActiveRecording() {
 }
 
 Status start_recording(AppContext& app, std::chrono::milliseconds start_limit) {
+  const auto requested = std::chrono::steady_clock::now();
   if (auto cpu = check_voice_cpu(app.services.processor_features.get()); !cpu) return cpu;
   auto installed = speech_model_installed();
   if (!installed) return fail(installed.error());
@@ -169,7 +170,8 @@ Status start_recording(AppContext& app, std::chrono::milliseconds start_limit) {
     thread.join();
     return fail(message->error());
   }
-  ACTIVE_RECORDING.value.emplace(std::move(stop_sender), std::move(thread), std::move(outcome));
+  ACTIVE_RECORDING.value.emplace(std::move(stop_sender), std::move(thread), std::move(outcome),
+                                 requested);
   if (auto path = speech_model_path()) {
     try {
       std::thread(preload_speech_model_thread, std::move(*path), app.services.processor_features)
@@ -199,6 +201,18 @@ Result<CapturedAudio> stop_capture(ActiveRecording recording) {
 
 void cancel_recording() {
   if (auto recording = take_active_recording()) (void)stop_capture(std::move(*recording));
+}
+
+void cancel_recording_requested_before(std::chrono::steady_clock::time_point moment) {
+  std::optional<ActiveRecording> taken;
+  {
+    std::lock_guard lock(ACTIVE_RECORDING.mutex);
+    if (ACTIVE_RECORDING.value && ACTIVE_RECORDING.value->requested < moment) {
+      taken.emplace(std::move(*ACTIVE_RECORDING.value));
+      ACTIVE_RECORDING.value.reset();
+    }
+  }
+  if (taken) (void)stop_capture(std::move(*taken));
 }
 
 }  // namespace qm::voice

@@ -71,9 +71,12 @@ struct ActiveRecording {
   StopSender stop;
   std::thread capture_thread;
   std::shared_ptr<CaptureOutcome> outcome;
+  // When its start was asked for.
+  std::chrono::steady_clock::time_point requested;
 
-  ActiveRecording(StopSender s, std::thread t, std::shared_ptr<CaptureOutcome> o)
-      : stop(std::move(s)), capture_thread(std::move(t)), outcome(std::move(o)) {}
+  ActiveRecording(StopSender s, std::thread t, std::shared_ptr<CaptureOutcome> o,
+                  std::chrono::steady_clock::time_point r)
+      : stop(std::move(s)), capture_thread(std::move(t)), outcome(std::move(o)), requested(r) {}
   ActiveRecording(ActiveRecording&&) noexcept = default;
   ActiveRecording& operator=(ActiveRecording&&) = delete;
   ~ActiveRecording();
@@ -89,6 +92,10 @@ Status start_recording(AppContext& app,
 
 // voice_record_cancel: ends a recording in progress and discards its audio.
 void cancel_recording();
+
+// Ends, as the cancel does, a recording whose start was asked for before `moment`: one
+// that a page gone since then started. A recording asked for later goes on.
+void cancel_recording_requested_before(std::chrono::steady_clock::time_point moment);
 
 // Takes the recording in progress out of its slot (none when idle).
 std::optional<ActiveRecording> take_active_recording();

@@ -1,7 +1,6 @@
 #include "voice/transcription.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <whisper.h>
 
 #include <algorithm>
@@ -76,18 +75,9 @@ Status check_recording(const CapturedAudio& audio) {
     if (!std::isnan(s)) peak = std::max(peak, std::fabs(s));
   if (peak < 1e-4f)
     return fail(
-        "No sound reached the app. Check that the microphone is not muted, under Settings > "
-        "System > Sound > Input, and that apps may use it, under Settings > Privacy & security > "
-        "Microphone.");
+        "No sound reached the app. Check that the microphone is not muted, in your desktop's "
+        "sound settings under Input, and that it is the input device chosen there.");
   return ok();
-}
-
-int whisper_thread_count() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 4;
-  const int count = CPU_COUNT(&set);
-  return count < 1 ? 4 : std::min(count, 8);
 }
 
 Result<std::string> transcribe_recording(const std::filesystem::path& model_path,

@@ -9,15 +9,13 @@
 #include "platform/processor_features.h"
 #include "util/result.h"
 #include "voice/decode_params.h"
+#include "voice/decode_threads.h"
 #include "voice/recording.h"
 
 namespace qm::voice {
 
 // The length and sound checks before any work: under half a second, or silence.
 Status check_recording(const CapturedAudio& audio);
-
-// Decoding threads: the processors this program may use, at most 8; 4 when unknown.
-int whisper_thread_count();
 
 class SpeechModel;
 
