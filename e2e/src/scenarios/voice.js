@@ -210,6 +210,23 @@ const dictation = {
       assert(lines[1].trim() !== '', 'the dictated line');
       assertEqual(await micLabel(app), 'Record voice input', 'Mic after the stop');
 
+      // A reload while recording: the recording of the page that went away ends, and the new
+      // page's Mic records again, also when the old page could not cancel it on its way out.
+      const quietExit = `window.addEventListener('pagehide', (e) => e.stopImmediatePropagation(), true)`;
+      for (const script of ['', quietExit]) {
+        await startRecording(app);
+        await app.reload(script);
+        await settled(app);
+        await openSidebar(app);
+        await startRecording(app);
+        await click(app, '.voice-mic');
+        await statusBecomes(
+          app,
+          (status) => status !== 'Transcribing...' && !status.startsWith('Listening'),
+          60000,
+        );
+      }
+
       await openVoiceGroup(app);
       await settledShot(app, 'voice-settings-light');
       await closeDialog(app);

@@ -91,6 +91,7 @@ TEST_F(RunAppTest, RunsSetupAndAnswersTheQuitCode) {
   ASSERT_NE(last, nullptr);
   EXPECT_TRUE(last->handlers.allow_navigation("app://main/index.html"));
   EXPECT_FALSE(last->handlers.allow_navigation("http://localhost:5173/"));
+  EXPECT_TRUE(last->handlers.on_page_loaded);
   // Setup restored the default geometry, and app_quit saved it.
   EXPECT_EQ(last->window->calls.front(), "set_logical_inner_size 994x691");
   EXPECT_TRUE(fs::exists(dir_.path() / "home/.config/raz.adedidirazo.ziro/window-state.json"));

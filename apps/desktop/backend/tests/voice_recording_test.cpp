@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/page_load.h"
+#include "app/thread_pool.h"
 #include "platform/app_context.h"
 #include "platform/fake/buffer_audio_source.h"
 #include "platform/fake/fake_processor_features.h"
@@ -175,6 +177,36 @@ TEST_F(VoiceRecording, CancelEndsTheRecordingAndIsQuietWhenIdle) {
   EXPECT_EQ(source->streams_running, 0);
   EXPECT_FALSE(voice::take_active_recording());
   ASSERT_TRUE(voice::start_recording(app));  // a later start works
+}
+
+TEST_F(VoiceRecording, OnlyARecordingAskedForBeforeTheMomentIsCancelled) {
+  auto source = use_source({});
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(voice::start_recording(app));
+  voice::cancel_recording_requested_before(before);
+  EXPECT_EQ(source->streams_running, 1);
+  EXPECT_EQ(voice::start_recording(app).error(), "Voice input is already recording.");
+  voice::cancel_recording_requested_before(std::chrono::steady_clock::now());
+  EXPECT_EQ(source->streams_running, 0);
+  voice::cancel_recording_requested_before(std::chrono::steady_clock::now());  // idle: quiet
+  EXPECT_TRUE(voice::start_recording(app));
+}
+
+// A reload: the page that started the recording is gone, and the new page's Mic starts.
+TEST_F(VoiceRecording, APageLoadEndsTheRecordingOfThePageBefore) {
+  auto source = use_source({});
+  TaskRuntime runtime;
+  for (TaskRuntime* used : {static_cast<TaskRuntime*>(nullptr), &runtime}) {
+    app.runtime = used;
+    ASSERT_TRUE(voice::start_recording(app));
+    on_page_loaded(app);
+    for (int i = 0; i < 500 && source->streams_running != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(source->streams_running, 0);
+    ASSERT_TRUE(voice::start_recording(app)) << "the Mic of the new page";
+    voice::cancel_recording();
+  }
+  app.runtime = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/dispatch.h"
 #include "app/main_window.h"
 #include "app/navigation_guard.h"
+#include "app/page_load.h"
 #include "app/setup.h"
 #include "app/shell_state.h"
 #include "app/test_endpoints.h"
@@ -104,6 +105,7 @@ int run_app(const platform::ShellFactory& make_shell, const std::vector<std::str
   };
   handlers.on_close_request = [app] { on_main_window_close_requested(*app); };
   handlers.allow_navigation = [](std::string_view url) { return is_allowed_navigation(url); };
+  handlers.on_page_loaded = [app] { on_page_loaded(*app); };
 
   auto shell = make_shell(*config, std::move(handlers));
   if (!shell) return fatal("error while building Quillmark AI: " + shell.error());

@@ -22,6 +22,9 @@ struct ShellHandlers {
   std::function<void()> on_close_request;
   // Decides every navigation of the web view.
   std::function<bool(std::string_view url)> allow_navigation;
+  // The view committed a page, the first one or a reload: the page before it is gone
+  // (UI thread).
+  std::function<void()> on_page_loaded;
 };
 
 // The desktop web-view shell: event loop, the main window and the page bridge.

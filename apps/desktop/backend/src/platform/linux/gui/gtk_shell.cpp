@@ -165,6 +165,12 @@ class GtkShell final : public DesktopShell {
     return TRUE;
   }
 
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED && self->handlers_.on_page_loaded)
+      self->handlers_.on_page_loaded();
+  }
+
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
     return nullptr;  // no second window, ever
   }
@@ -265,6 +271,7 @@ Status GtkShell::create_main_window() {
   g_signal_connect(view_, "close", G_CALLBACK(on_view_close), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
 
   window_ = std::make_shared<GtkMainWindow>(GTK_WINDOW(window), edges, GTK_WIDGET(view_));
   bridge_->set_window(GTK_WINDOW(window));
