@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "ai/pro/auth_input.h"
 #include "ai/pro/auth_request.h"
@@ -118,8 +120,39 @@ TEST(ProAuthErrors, EmailSendingAndDuplicates) {
   EXPECT_FALSE(is_duplicate_account_error(reply(500, "multiple accounts with the same email")));
 }
 
+// The service's own words for these codes tell a person nothing they can act on.
+TEST(ProAuthErrors, StaleSignInsAndExpiredTokensGetSentencesThatSayWhatToDo) {
+  const std::string used =
+      "That browser sign-in was already used or has ended. Choose Continue with Apple to start "
+      "a new one.";
+  const std::tuple<std::uint16_t, std::string, std::string> cases[] = {
+      {404,
+       R"({"code":404,"error_code":"flow_state_not_found","msg":"invalid flow state, no valid flow state found"})",
+       used},
+      {400, R"({"error_code":"flow_state_not_found"})", used},
+      {400, R"({"code":400,"error_code":"flow_state_expired","msg":"flow state has expired"})",
+       "That browser sign-in took too long and has expired. Choose Continue with Apple again and "
+       "finish it in the browser within a few minutes."},
+      {403,
+       R"({"code":403,"error_code":"bad_code_verifier","msg":"code challenge does not match previously saved code verifier"})",
+       "That browser sign-in belongs to an earlier attempt. Choose Continue with Apple again and "
+       "finish it in the browser tab it opens."},
+      {401,
+       R"({"code":401,"error_code":"bad_jwt","msg":"invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"})",
+       "Your sign-in expired before it could finish. Ask for a new code, or sign in again."},
+      // Codes are compared exactly; an unknown one keeps the service's message.
+      {400, R"({"error_code":"BAD_JWT","msg":"invalid JWT"})", "PRO_AUTH: invalid JWT"},
+      {400, R"({"error_code":"weak_password","msg":"Password is weak"})",
+       "PRO_AUTH: Password is weak"},
+  };
+  for (const auto& [status, body, text] : cases) {
+    EXPECT_EQ(map_auth_error(reply(status, body)), text) << body;
+    EXPECT_EQ(service_refusal(reply(status, body)), text) << body;
+  }
+}
+
 TEST(ProAuthErrors, OnlyAnAuthRefusalOfA4xxCarriesItsMessage) {
-  EXPECT_EQ(service_refusal(reply(404, R"({"error_code":"flow_state_not_found","msg":"gone"})")),
+  EXPECT_EQ(service_refusal(reply(404, R"({"error_code":"not_found","msg":"gone"})")),
             "PRO_AUTH: gone");
   EXPECT_EQ(service_refusal(reply(404, R"({"msg":"gone"})")), std::nullopt);
   EXPECT_EQ(service_refusal(reply(404, R"({"error_code":"x"})")), std::nullopt);

@@ -138,7 +138,9 @@ TEST_F(ProBrowserSignInFlow, ACallbackThatFailsOrBringsAForeignCode) {
   const std::pair<std::string, std::string> cases[] = {
       // A code without state is taken; only the exchange, with this sign-in's verifier,
       // can tell that the service never issued it.
-      {"?code=pkce-code-999", "PRO_AUTH: invalid flow state, no valid flow state found"},
+      {"?code=pkce-code-999",
+       "That browser sign-in was already used or has ended. Choose Continue with Apple to start "
+       "a new one."},
       {"?error=access_denied&error_description=cancelled", kNoAccount},
   };
   for (const auto& [query, text] : cases) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "ai/pro/auth_request.h"
 #include "ai/pro/credential_entries.h"
@@ -85,6 +88,37 @@ TEST_F(ProSignIn, PasswordSignInReplacesTheStoredSignInOnlyOnSuccess) {
   ASSERT_TRUE(summary) << summary.error();
   EXPECT_EQ(stored_email(), "you@example.com");
   EXPECT_EQ(auth.account.requests_to("desktop-revoke").size(), 1u);
+}
+
+TEST_F(ProSignIn, SignInsSentAtOnceLeaveOneEnrolledDevice) {
+  auth.add_user("me@example.com", "secret-1");
+  ASSERT_TRUE(call("ai_pro_sign_in", {{"email", "me@example.com"}, {"password", "secret-1"}}));
+  std::vector<std::future<Result<json>>> answers;
+  for (int i = 0; i < 3; ++i)
+    answers.push_back(std::async(std::launch::async, [this] {
+      return call("ai_pro_sign_in", {{"email", "me@example.com"}, {"password", "secret-1"}});
+    }));
+  for (auto& answer : answers) {
+    auto summary = answer.get();
+    ASSERT_TRUE(summary) << summary.error();
+  }
+  // Four enrolments, each revoking the one before: the last one is stored and the only
+  // device left, and it was the last enrolled.
+  const auto enrolments = auth.account.requests_to("desktop-enroll");
+  ASSERT_EQ(enrolments.size(), 4u);
+  std::vector<std::string> live;
+  for (const auto& seen : enrolments)
+    if (auth.account.enrolled(seen.credential_id) && !auth.account.revoked(seen.credential_id))
+      live.push_back(seen.credential_id);
+  ASSERT_EQ(live.size(), 1u);
+  EXPECT_EQ(live[0], enrolments.back().credential_id);
+  EXPECT_EQ(parse_credential_record(*stored())->credentialId, live[0]);
+  EXPECT_EQ(auth.account.requests_to("desktop-revoke").size(), 3u);
+  EXPECT_FALSE(store->entry(kProCredentialService, kPendingRevokesEntry));
+  // A sign-out waits for nothing else now, and revokes the last device.
+  ASSERT_TRUE(call("ai_pro_sign_out", json::object()));
+  EXPECT_TRUE(auth.account.revoked(live[0]));
+  EXPECT_FALSE(stored());
 }
 
 TEST_F(ProSignIn, InputAndArgumentFailuresSendNothing) {
@@ -211,6 +245,9 @@ TEST_F(ProSignIn, ResetFailures) {
   const std::tuple<std::string, int, std::string, std::string> cases[] = {
       {"verify", 200, R"({"user":{}})", kWrongCode},
       {"user", 401, "", kReach},
+      {"user", 401,
+       R"({"code":401,"error_code":"bad_jwt","msg":"invalid JWT: unable to parse or verify signature, token has invalid claims: token is expired"})",
+       "Your sign-in expired before it could finish. Ask for a new code, or sign in again."},
       {"user", 403, R"({"msg":"forbidden"})", kReach},
       {"user", 429, "", "Too many attempts. Wait a minute and try again."},
       {"user", 500, "", kReach},

@@ -15,7 +15,8 @@ namespace qm::pro {
 Result<AccountSummary> read_account_status(platform::CredentialStore& store);
 
 // Ends a sign-in: signs this computer out, registers a new device key with the access token
-// (used for this one request, never kept), stores the sign-in and reads its status.
+// (used for this one request, never kept), stores the sign-in and reads its status. The
+// first three steps hold the sign-in lock, so sign-ins sent at once enrol one at a time.
 Result<AccountSummary> enroll_device(platform::CredentialStore& store,
                                      std::string_view access_token, std::string_view email,
                                      const ProConfig& config, const HostedClient& client);

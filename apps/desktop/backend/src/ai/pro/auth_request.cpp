@@ -1,5 +1,7 @@
 #include "ai/pro/auth_request.h"
 
+#include <utility>
+
 #include "ai/parsing/text_rules.h"
 #include "ai/pro/pro_json.h"
 
@@ -39,6 +41,28 @@ std::string reply_message(const ServiceReply& reply) {
 
 bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
+}
+
+// The sentence for an auth error code whose own message tells a person nothing they can act
+// on; none for other codes.
+std::optional<std::string> code_sentence(const std::optional<std::string>& code) {
+  if (!code) return std::nullopt;
+  static constexpr std::pair<std::string_view, std::string_view> kSentences[] = {
+      {"flow_state_not_found",
+       "That browser sign-in was already used or has ended. Choose Continue with Apple to start "
+       "a new one."},
+      {"flow_state_expired",
+       "That browser sign-in took too long and has expired. Choose Continue with Apple again and "
+       "finish it in the browser within a few minutes."},
+      {"bad_code_verifier",
+       "That browser sign-in belongs to an earlier attempt. Choose Continue with Apple again and "
+       "finish it in the browser tab it opens."},
+      {"bad_jwt",
+       "Your sign-in expired before it could finish. Ask for a new code, or sign in again."},
+  };
+  for (const auto& [known, sentence] : kSentences)
+    if (*code == known) return std::string(sentence);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -91,6 +115,7 @@ std::string map_auth_error(const ServiceReply& reply) {
   if (code == "otp_expired" || code == "otp_disabled") return std::string(kBadCode);
   if (contains(lower, "invalid login") || contains(lower, "invalid credentials"))
     return std::string(kNoMatch);
+  if (auto sentence = code_sentence(code)) return *sentence;
   if (!message.empty()) return "PRO_AUTH: " + message;
   return std::string(kNoMatch);
 }
@@ -115,7 +140,10 @@ std::optional<std::string> auth_error_code(const ServiceReply& reply) {
 }
 
 std::optional<std::string> service_refusal(const ServiceReply& reply) {
-  if (reply.status < 400 || reply.status > 499 || !auth_error_code(reply)) return std::nullopt;
+  if (reply.status < 400 || reply.status > 499) return std::nullopt;
+  const auto code = auth_error_code(reply);
+  if (!code) return std::nullopt;
+  if (auto sentence = code_sentence(code)) return *sentence;
   const auto message = reply_message(reply);
   if (message.empty()) return std::nullopt;
   return "PRO_AUTH: " + message;

@@ -29,7 +29,9 @@ std::string auth_url(const ProConfig& config, std::string_view path);
 Result<nlohmann::json> post_auth_request(const ProConfig& config, const HostedClient& client,
                                          std::string_view path, const nlohmann::json& body);
 
-// The user message of a refused auth call.
+// The user message of a refused auth call. The codes of a stale browser sign-in and of an
+// expired token (`flow_state_not_found`, `flow_state_expired`, `bad_code_verifier`,
+// `bad_jwt`) get sentences that say what to do, never the service's own words.
 std::string map_auth_error(const ServiceReply& reply);
 
 // One of the two e-mail sending messages, whatever the status.
@@ -41,7 +43,8 @@ bool is_duplicate_account_error(const ServiceReply& reply);
 std::optional<std::string> auth_error_code(const ServiceReply& reply);
 
 // A 4xx that the service answered with its own error (an `error_code` and a message):
-// "PRO_AUTH: " and the message. Such a reply arrived, so it is never told as unreachable.
+// the sentence of a code that has one (as in map_auth_error), else "PRO_AUTH: " and the
+// message. Such a reply arrived, so it is never told as unreachable.
 std::optional<std::string> service_refusal(const ServiceReply& reply);
 
 // The success reply's `access_token` as it stands (the empty text too), else `missing`.

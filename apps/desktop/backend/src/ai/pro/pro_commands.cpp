@@ -31,7 +31,7 @@ Result<CommandValue> account_status(AppContext& app, const Args&) {
 Result<CommandValue> sign_out(AppContext& app, const Args&) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
-  if (auto done = pro::sign_out_device(**store); !done) return fail(done.error());
+  if (auto done = pro::sign_out_on_request(**store); !done) return fail(done.error());
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "ai/parsing/text_rules.h"
 #include "ai/pro/pending_revokes_lock.h"
 #include "ai/pro/pro_config.h"
+#include "ai/pro/sign_in_lock.h"
 #include "ai/pro/signed_body.h"
 
 namespace qm::pro {
@@ -108,6 +109,11 @@ Status sign_out_device(platform::CredentialStore& store) {
     }
   }
   return delete_credential_entries(store);
+}
+
+Status sign_out_on_request(platform::CredentialStore& store) {
+  SignInLock lock;
+  return sign_out_device(store);
 }
 
 void pending_revoke_task(platform::CredentialStore& store) {

@@ -29,6 +29,10 @@ void retry_pending_revokes(platform::CredentialStore& store);
 // deletes it. Fails only when queuing or deleting fails.
 Status sign_out_device(platform::CredentialStore& store);
 
+// ai_pro_sign_out: sign_out_device under the sign-in lock, so that it never falls between
+// the sign-out and the save of an enrolment.
+Status sign_out_on_request(platform::CredentialStore& store);
+
 // The start-up task: one retry of the owed revocations.
 void pending_revoke_task(platform::CredentialStore& store);
 
