@@ -142,12 +142,18 @@ async function downloadWithShot(app, host, name) {
   await statusBecomes(app, 'Speech model ready. Press Mic and talk.');
 }
 
-// Presses Mic with the main window in front and waits for the recording.
+// Presses Mic with the main window in front and waits for the recording; the start has
+// answered once the status is another than before the press (or the button reads Stop).
 async function startRecording(app) {
   const id = await mainWindowId();
   await xdotool('windowactivate', '--sync', id).catch(() => xdotool('windowfocus', '--sync', id));
+  const before = await voiceStatus(app);
   await click(app, '.voice-mic');
-  await statusBecomes(app, (status) => status !== '' && !status.startsWith('Speech model'), 15000);
+  await waitFor(
+    async () => (await micLabel(app)) === 'Stop voice input' || (await voiceStatus(app)) !== before,
+    `the answer to Mic (status before: ${JSON.stringify(before)})`,
+    15000,
+  );
   assertEqual(await micLabel(app), 'Stop voice input', 'the Mic button while recording');
   await statusBecomes(app, 'Listening... Press Stop when you finish.');
 }
