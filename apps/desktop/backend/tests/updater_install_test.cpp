@@ -2,10 +2,18 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "base/app_dirs.h"
@@ -18,8 +26,12 @@
 #include "support/test_tls.h"
 #include "updater/install_update.h"
 #include "updater/relaunch.h"
+#include "updater/started_update.h"
+#include "updater/update_files.h"
+#include "updater/update_folder.h"
 #include "updater/updater_commands.h"
 #include "updater/updater_setup.h"
+#include "util/unique_fd.h"
 
 namespace qm::updater {
 namespace {
@@ -32,6 +44,7 @@ using test::write_file;
 constexpr char kHost[] = "updates.quillmark.test";
 constexpr char kFeedPath[] = "/releases/latest/download/latest.json";
 constexpr char kReleasePath[] = "/download/quillmark-ai";
+constexpr char kSlowReleasePath[] = "/download/slow/quillmark-ai";
 const std::string kOldProgram = "#!/bin/sh\necho old version\n";
 
 // The release host: the feed document and the release file, over HTTPS on 127.0.0.1.
@@ -45,7 +58,22 @@ struct ReleaseHost {
     });
     server.Get(kReleasePath, [this](const httplib::Request&, httplib::Response& res) {
       std::lock_guard lock(mutex);
+      release_bytes_served += release.size();
       res.set_content(release, "application/octet-stream");
+    });
+    // The first part of the release, then nothing more for a while: a download in progress.
+    server.Get(kSlowReleasePath, [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+              const std::string part(64 * 1024, 'x');
+              return sink.write(part.data(), part.size());
+            }
+            for (int i = 0; i < 100 && !stalling_done; ++i) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            return false;
+          });
     });
     server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("not the release", "text/plain");
@@ -58,6 +86,7 @@ struct ReleaseHost {
     thread = std::thread([this] { server.listen_after_bind(); });
   }
   ~ReleaseHost() {
+    stalling_done = true;
     server.stop();
     thread.join();
   }
@@ -70,6 +99,8 @@ struct ReleaseHost {
   int feed_status = 200;
   std::string feed;
   std::string release;
+  std::uint64_t release_bytes_served = 0;
+  std::atomic<bool> stalling_done = false;
 };
 
 class UpdaterInstall : public ::testing::Test {
@@ -97,16 +128,18 @@ class UpdaterInstall : public ::testing::Test {
     setup.settings.pubkey = minisign.public_key_setting();
     setup.current_version = "1.1.2";
     setup.target = InstallTarget{target, InstallKind::Folder};
-    setup.relaunch = [this](const fs::path& path) -> Status {
-      relaunched.push_back(path);
+    setup.relaunch = [this](const NewVersion& update) -> Status {
+      relaunched.push_back(update.program);
       return relaunch_result;
     };
     return setup;
   }
 
-  // A release that writes its version into the marker file when started.
+  // A release that writes its version into the marker file when started and confirms
+  // that it came up, as the program does once its page has loaded.
   std::string release_program(const std::string& version) const {
-    return "#!/bin/sh\necho " + version + " > '" + marker.string() + "'\nexit 0\n";
+    return "#!/bin/sh\necho " + version + " > '" + marker.string() + "'\n: > '" +
+           update_files_of(target).confirmed.string() + "'\nexit 0\n";
   }
 
   std::string sign(const std::string& bytes, const std::string& comment,
@@ -137,6 +170,14 @@ class UpdaterInstall : public ::testing::Test {
 
   Result<json> call(std::string_view name) {
     return table.find(name)->body(app, Args(json::object()));
+  }
+
+  std::set<std::string> folder_names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
   }
 
   // Only the program file is left in the install folder, as it was.
@@ -203,7 +244,11 @@ TEST_F(UpdaterInstall, NewerSignedReleaseIsOfferedInstalledAndStarted) {
     EXPECT_EQ(read_file(target), release_program("1.2.0"));
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0755));
     EXPECT_EQ(relaunched, std::vector<fs::path>{target});
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    // The previous program stays beside it until a start of the new one has come up.
+    EXPECT_EQ(folder_names(), (std::set<std::string>{".quillmark-ai.previous", "quillmark-ai"}));
+    EXPECT_EQ(read_file(update_files_of(target).kept), kOldProgram);
+    EXPECT_EQ(confirm_started_update(target).undone_version, "");
+    EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"});
   }
   EXPECT_NE(read_file(dir.path() / "logs" / "app.log").find(" INFO Installing update 1.2.0\n"),
             std::string::npos);
@@ -217,13 +262,14 @@ TEST_F(UpdaterInstall, RefusedReleasesLeaveTheProgramAsItWas) {
     const char* name;
     std::function<void()> publish;
     std::string error;
+    bool fetches_release = false;  // refused only once its bytes are there
   };
   const Case cases[] = {
       {"other key", [&] { publish("1.2.0", program, sign(program, comment, other_key)); },
        "check the update signature: it was made with a different key"},
       {"tampered release",
        [&] { publish("1.2.0", program + "rm -rf ~\n", sign(program, comment, minisign)); },
-       "check the update signature: the file does not match its signature"},
+       "check the update signature: the file does not match its signature", true},
       {"no signature", [&] { publish("1.2.0", program, nullptr); },
        "read the update feed: the download for linux-x86_64 is not signed"},
       {"signature not base64", [&] { publish("1.2.0", program, "RWQ not base64"); },
@@ -253,9 +299,14 @@ TEST_F(UpdaterInstall, RefusedReleasesLeaveTheProgramAsItWas) {
   };
   for (const auto& c : cases) {
     c.publish();
+    host.release_bytes_served = 0;
     auto installed = call("app_update_install");
     ASSERT_FALSE(installed) << c.name;
     EXPECT_EQ(installed.error(), c.error) << c.name;
+    // The signature's key and signed version are checked before the release is fetched.
+    if (!c.fetches_release) {
+      EXPECT_EQ(host.release_bytes_served, 0u) << c.name;
+    }
     expect_untouched();
   }
   // An older feed is no update for the check either.
@@ -305,7 +356,7 @@ TEST_F(UpdaterInstall, InstalledReleaseTakesOverTheProcess) {
   GTEST_FLAG_SET(death_test_style, "fast");
   publish_good();
   auto real = setup();
-  real.relaunch = relaunch_program;
+  real.relaunch = [](const NewVersion& update) { return relaunch_program(update); };
   set_updater_setup_for_tests(real);
   EXPECT_EXIT(
       {
@@ -316,6 +367,181 @@ TEST_F(UpdaterInstall, InstalledReleaseTakesOverTheProcess) {
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(read_file(marker), "1.2.0\n");
   EXPECT_EQ(read_file(target), release_program("1.2.0"));
+}
+
+// Waits (bounded) until `done` holds.
+bool eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 300; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// The old process: a child that installs on a worker thread, as the program does, and
+// becomes the new version. Answers its pid; `_exit(99)` when the install returned.
+pid_t install_in_child(const std::function<Result<json>()>& install) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::thread worker([&] {
+      auto installed = install();
+      std::fprintf(stderr, "install returned: %s\n",
+                   installed ? "null" : installed.error().c_str());
+      std::_Exit(99);
+    });
+    worker.join();
+    std::_Exit(98);
+  }
+  return child;
+}
+
+int wait_for(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// The real relaunch with its rollback watcher: a release that never comes up is replaced by
+// the previous program (same bytes, same mode), which is started and told what was undone.
+TEST_F(UpdaterInstall, ANewVersionThatDoesNotComeUpIsRolledBackAndThePreviousOneStarted) {
+  const fs::path old_started = dir.path() / "old-started";
+  const std::string old_program = "#!/bin/sh\necho old > '" + old_started.string() + "'\n";
+  const auto files = update_files_of(target);
+  struct Case {
+    const char* name;
+    std::string release;
+    std::chrono::milliseconds window;
+    bool exited;  // otherwise killed by the watcher
+    int code;
+  };
+  const Case cases[] = {
+      {"loader failure", "#!/bin/sh\nexit 127\n", std::chrono::seconds(20), true, 127},
+      {"exits after start", "#!/bin/sh\nsleep 0.3\nexit 3\n", std::chrono::seconds(20), true, 3},
+      {"never comes up", "#!/bin/sh\nexec sleep 30\n", std::chrono::milliseconds(1500), false,
+       SIGKILL},
+  };
+  for (const auto& c : cases) {
+    write_file(target, old_program);
+    fs::permissions(target, fs::perms(0750));
+    fs::remove(old_started);
+    publish("1.2.0", c.release, sign(c.release, "version:1.2.0", minisign));
+    auto real = setup();
+    real.relaunch = [window = c.window](const NewVersion& update) {
+      return relaunch_program(update, window);
+    };
+    set_updater_setup_for_tests(real);
+
+    const int status = wait_for(install_in_child([this] { return call("app_update_install"); }));
+    if (c.exited) {
+      ASSERT_TRUE(WIFEXITED(status)) << c.name;
+      EXPECT_EQ(WEXITSTATUS(status), c.code) << c.name;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status)) << c.name;
+      EXPECT_EQ(WTERMSIG(status), c.code) << c.name;
+    }
+    ASSERT_TRUE(eventually([&] { return fs::exists(old_started); })) << c.name;
+    EXPECT_EQ(read_file(old_started), "old\n") << c.name;
+    EXPECT_EQ(read_file(target), old_program) << c.name;
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0750)) << c.name;
+    EXPECT_FALSE(fs::exists(files.kept)) << c.name;
+    EXPECT_FALSE(fs::exists(files.confirmed)) << c.name;
+    // The next page start tells it once.
+    EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", "1.2.0"}})) << c.name;
+    EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}})) << c.name;
+    EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"}) << c.name;
+  }
+}
+
+TEST_F(UpdaterInstall, ANewVersionThatComesUpStaysAndTheKeptCopyGoes) {
+  publish_good();
+  auto real = setup();
+  real.relaunch = [](const NewVersion& update) { return relaunch_program(update); };
+  set_updater_setup_for_tests(real);
+  const int status = wait_for(install_in_child([this] { return call("app_update_install"); }));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(marker), "1.2.0\n");
+  ASSERT_TRUE(eventually([&] { return folder_names() == std::set<std::string>{"quillmark-ai"}; }))
+      << ::testing::PrintToString(folder_names());
+  EXPECT_EQ(read_file(target), release_program("1.2.0"));
+  EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}}));
+}
+
+// A start confirms; while a watcher holds the kept copy, the watcher removes it.
+TEST_F(UpdaterInstall, AStartConfirmsAndRemovesAKeptCopyNoWatcherHolds) {
+  const auto files = update_files_of(target);
+  write_file(files.kept, kOldProgram);
+  {
+    UniqueFd watcher(::open(files.kept.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(watcher.get(), LOCK_EX), 0);
+    confirm_started_update(target);
+    EXPECT_TRUE(fs::exists(files.kept));
+    EXPECT_TRUE(fs::exists(files.confirmed));
+  }
+  confirm_started_update(target);
+  EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"});
+  // A note that does not read as a version is dropped unread.
+  write_file(files.undone, "1.2.0\n<script>");
+  EXPECT_EQ(confirm_started_update(target).undone_version, "");
+  EXPECT_FALSE(fs::exists(files.undone));
+}
+
+// kill -9 in the middle of the download leaves the private folder; the next start removes it.
+TEST_F(UpdaterInstall, AKilledDownloadLeavesNoFolderAfterTheNextStart) {
+  const auto program = release_program("1.2.0");
+  publish("1.2.0", program, sign(program, "version:1.2.0", minisign), kSlowReleasePath);
+  const pid_t child = install_in_child([this] { return call("app_update_install"); });
+  auto partial_download = [&] {
+    for (const auto& name : folder_names()) {
+      if (!is_update_folder_name(name, "quillmark-ai")) continue;
+      std::error_code error;
+      if (fs::file_size(folder / name / "quillmark-ai", error) > 0 && !error) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(eventually(partial_download));
+  ::kill(child, SIGKILL);
+  wait_for(child);
+  host.stalling_done = true;
+  ASSERT_EQ(folder_names().size(), 2u);
+
+  EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}}));
+  EXPECT_EQ(read_file(target), kOldProgram);
+  EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"});
+}
+
+// Only our own abandoned download folders go: the exact name, a real folder of this user
+// with mode 0700, and no install writing into it.
+TEST_F(UpdaterInstall, OnlyAbandonedDownloadFoldersOfOursAreRemoved) {
+  auto make = [&](const std::string& name, fs::perms mode) {
+    fs::create_directory(folder / name);
+    write_file(folder / name / "quillmark-ai", "part");
+    fs::permissions(folder / name, mode);
+  };
+  make(".quillmark-ai.update-AbC123", fs::perms(0700));     // abandoned: removed
+  make(".quillmark-ai.update-AbC12", fs::perms(0700));      // not our name
+  make(".quillmark-ai.update-AbC1234", fs::perms(0700));    // not our name
+  make(".quillmark-ai.update-AbC.12", fs::perms(0700));     // not our name
+  make(".other-program.update-AbC123", fs::perms(0700));    // another program's
+  make(".quillmark-ai.update-Mode00", fs::perms(0755));     // not made by us
+  write_file(folder / ".quillmark-ai.update-File00", "x");  // not a folder
+  make("elsewhere", fs::perms(0700));
+  fs::create_directory_symlink(folder / "elsewhere", folder / ".quillmark-ai.update-Link00");
+  if (::geteuid() == 0) {
+    make(".quillmark-ai.update-User00", fs::perms(0700));
+    ASSERT_EQ(::chown((folder / ".quillmark-ai.update-User00").c_str(), 65534, 65534), 0);
+  }
+  auto writing = UpdateFolder::create(target);  // an install at work
+  ASSERT_TRUE(writing) << writing.error();
+  const auto before = folder_names();
+
+  EXPECT_EQ(remove_stale_update_folders(target), 1u);
+  auto expected = before;
+  expected.erase(".quillmark-ai.update-AbC123");
+  EXPECT_EQ(folder_names(), expected);
+  EXPECT_TRUE(fs::exists(folder / "elsewhere" / "quillmark-ai"));
+  EXPECT_TRUE(fs::exists(writing->path()));
 }
 
 }  // namespace

@@ -109,14 +109,16 @@ Result<MinisignSignature> parse_signature(std::string_view feed_text) {
   return signature;
 }
 
-Status verify_signed_message(const MinisignPublicKey& key, const MinisignSignature& signature,
-                             std::string_view signed_message) {
+namespace {
+
+Status check_key_id(const MinisignPublicKey& key, const MinisignSignature& signature) {
   if (signature.key_id != key.key_id) {
     return fail("check the update signature: it was made with a different key");
   }
-  if (!ed25519_verify(key.key, signature.signature.data(), signed_message)) {
-    return fail("check the update signature: the file does not match its signature");
-  }
+  return ok();
+}
+
+Status check_comment_signature(const MinisignPublicKey& key, const MinisignSignature& signature) {
   std::string global_message(reinterpret_cast<const char*>(signature.signature.data()),
                              signature.signature.size());
   global_message += signature.trusted_comment;
@@ -124,6 +126,22 @@ Status verify_signed_message(const MinisignPublicKey& key, const MinisignSignatu
     return fail("check the update signature: the trusted comment does not match its signature");
   }
   return ok();
+}
+
+}  // namespace
+
+Status verify_trusted_comment(const MinisignPublicKey& key, const MinisignSignature& signature) {
+  if (auto same_key = check_key_id(key, signature); !same_key) return same_key;
+  return check_comment_signature(key, signature);
+}
+
+Status verify_signed_message(const MinisignPublicKey& key, const MinisignSignature& signature,
+                             std::string_view signed_message) {
+  if (auto same_key = check_key_id(key, signature); !same_key) return same_key;
+  if (!ed25519_verify(key.key, signature.signature.data(), signed_message)) {
+    return fail("check the update signature: the file does not match its signature");
+  }
+  return check_comment_signature(key, signature);
 }
 
 std::array<std::uint8_t, 64> blake2b512(std::string_view bytes) {

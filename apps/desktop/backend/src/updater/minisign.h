@@ -35,6 +35,9 @@ Result<MinisignSignature> parse_signature(std::string_view feed_text);
 Status verify_signed_message(const MinisignPublicKey& key, const MinisignSignature& signature,
                              std::string_view signed_message);
 
+// Checks what needs no file: the key id, then the trusted comment's own signature.
+Status verify_trusted_comment(const MinisignPublicKey& key, const MinisignSignature& signature);
+
 // BLAKE2b-512 of bytes, for the prehashed form.
 std::array<std::uint8_t, 64> blake2b512(std::string_view bytes);
 

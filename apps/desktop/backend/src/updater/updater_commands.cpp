@@ -6,7 +6,9 @@
 #include "platform/app_context.h"
 #include "updater/install_update.h"
 #include "updater/release_fetch.h"
+#include "updater/started_update.h"
 #include "updater/update_decision.h"
+#include "updater/update_folder.h"
 #include "updater/updater_setup.h"
 
 namespace qm {
@@ -41,6 +43,7 @@ json check_result(bool configured, const FoundUpdate* update) {
 Result<CommandValue> check(AppContext&, const Args&) {
   const auto setup = updater::updater_setup();
   if (!updater::updates_set_up(setup)) return check_result(false, nullptr);
+  updater::remove_stale_update_folders(setup.target->path);
   MinisignPublicKey key;
   auto found = look_for_update(setup, key);
   if (!found) return fail(found.error());
@@ -63,11 +66,21 @@ Result<CommandValue> install(AppContext&, const Args&) {
   return nullptr;
 }
 
+// The page of this start has loaded: an installed update has shown that it runs. Answers
+// the version of an update that an earlier start took back (empty when none).
+Result<CommandValue> started(AppContext&, const Args&) {
+  const auto setup = updater::updater_setup();
+  std::string undone;
+  if (setup.target) undone = updater::confirm_started_update(setup.target->path).undone_version;
+  return json{{"undoneVersion", undone}};
+}
+
 }  // namespace
 
 void add_updater_commands(CommandTable& table) {
   table.add({"app_update_check", RunsOn::Task, {}, check});
   table.add({"app_update_install", RunsOn::Task, {}, install});
+  table.add({"app_update_started", RunsOn::Task, {}, started});
 }
 
 }  // namespace qm

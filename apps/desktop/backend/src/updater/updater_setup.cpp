@@ -27,7 +27,7 @@ UpdaterSetup updater_setup() {
   setup.settings = compiled_updater_settings();
   setup.current_version = std::string(kAppVersion);
   if (auto target = install_target_of(running_program())) setup.target = *target;
-  setup.relaunch = relaunch_program;
+  setup.relaunch = [](const NewVersion& update) { return relaunch_program(update); };
   return setup;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/app_config.h"
 #include "updater/install_target.h"
+#include "updater/relaunch.h"
 #include "util/result.h"
 
 namespace qm::updater {
@@ -18,7 +19,7 @@ struct UpdaterSetup {
   UpdaterSettings settings;
   std::string current_version;
   std::optional<InstallTarget> target;
-  std::function<Status(const std::filesystem::path&)> relaunch;
+  std::function<Status(const NewVersion&)> relaunch;
 };
 
 UpdaterSetup updater_setup();

@@ -54,6 +54,8 @@ import { useStartUp } from './useStartUp';
 import { useSuppressedContextMenu } from './useSuppressedContextMenu';
 import { useToday } from './useToday';
 import { useTrayLabels } from './useTrayLabels';
+import { UpdateUndoneNotice } from './UpdateUndoneNotice';
+import { useUpdateStart } from './useUpdateStart';
 import { useWindowClick } from './useWindowClick';
 import { useWindowShortcuts } from './useWindowShortcuts';
 import {
@@ -133,6 +135,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const appUpdate = useAppUpdate({
     prepareToInstall: settleBeforeInstall(() => session.settled()),
   });
+  const updateStart = useUpdateStart();
   const quickAddShortcut = useQuickAddShortcut(appSettings.quickAddShortcut);
   const autoBackup = useAutoBackup(
     store.root,
@@ -350,6 +353,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <LiveAnnouncer message={message} />
         <section className="workspace">
           <section className="matrix-pane">
+            <UpdateUndoneNotice {...updateStart} />
             <ErrorBand
               errors={store.errors}
               onReviewConflicts={store.root ? () => queueDialog({ type: 'conflicts' }) : undefined}

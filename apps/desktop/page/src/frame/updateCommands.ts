@@ -9,6 +9,17 @@ export interface UpdateCheckResult {
   notes: string;
 }
 
+export interface UpdateStartReport {
+  undoneVersion: string;
+}
+
+// Tells the back end that this start's page has loaded (an installed update stays);
+// answers the version of an update that an earlier start took back.
+export async function reportUpdateStart(): Promise<UpdateStartReport | null> {
+  if (!isDesktopApp()) return null;
+  return invoke<UpdateStartReport>('app_update_started');
+}
+
 export async function checkForUpdate(): Promise<UpdateCheckResult | null> {
   if (!isDesktopApp()) return null;
   return invoke<UpdateCheckResult>('app_update_check');

@@ -536,6 +536,7 @@ export const englishCatalogue: Catalogue = {
   'update.installing': 'Updating...',
   'update.notNow': 'Not now',
   'update.installFailed': 'The update could not be installed: {detail}',
+  'update.undone': 'Quillmark AI {version} did not start, so the previous version was put back.',
 
   'reminder.sentSystem': 'System notification sent',
   'reminder.sentInApp': 'In-app notification',
