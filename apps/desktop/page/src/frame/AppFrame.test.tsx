@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../AppRoot';
+import { installFakeBridge, removeFakeBridge } from '../testing/fakeBridge';
 
 const doneTour = { onboardingCompleted: true, onboardingVersion: 1 };
 
@@ -18,8 +19,10 @@ describe('AppFrame', () => {
       'quillmark-ai-next.appSettings',
       JSON.stringify({ ...doneTour, theme: 'light', textSize: 'large', matrixOpacity: 0.8 }),
     );
+    installFakeBridge();
     const { container } = render(<AppRoot />);
     await act(async () => undefined);
+    removeFakeBridge();
     const shell = container.querySelector('main.desktop-shell') as HTMLElement;
     expect(shell.dataset.theme).toBe('light');
     expect(shell.style.getPropertyValue('--matrix-opacity')).toBe('0.8');
@@ -47,20 +50,33 @@ describe('AppFrame', () => {
     expect(frame.querySelector('.workspace > .matrix-pane')).not.toBeNull();
   });
 
-  it('reports the window buttons outside the desktop app in the error band', async () => {
-    render(<AppRoot />);
+  it('shows no window buttons in a browser, where they could only fail', async () => {
+    const { container } = render(<AppRoot />);
     await act(async () => undefined);
-    await act(async () => void fireEvent.click(screen.getByLabelText('Minimize window')));
-    expect(screen.getByRole('alert').textContent).toContain(
-      'Minimize is available in the native desktop app.',
-    );
-    await act(
-      async () => void fireEvent.click(screen.getByLabelText('Hide window to system tray')),
-    );
-    expect(screen.getByRole('alert').textContent).toContain(
-      'Close is available in the native desktop app.',
-    );
-    expect(screen.getByRole('alert').textContent).not.toContain('Minimize');
+    const buttons = container.querySelectorAll('.title-actions button');
+    expect(Array.from(buttons).map((button) => button.id)).toEqual(['aiToggleBtn', 'settingsBtn']);
+    expect(container.querySelector('[data-window-control]')).toBeNull();
+  });
+
+  it('reports a failing window button of the desktop app in the error band', async () => {
+    installFakeBridge((cmd) => {
+      if (cmd === 'app_minimize_window') throw 'minimize window: no window';
+      if (cmd === 'app_close_window') throw 'close window: no window';
+      return null;
+    });
+    try {
+      render(<AppRoot />);
+      await act(async () => undefined);
+      await act(async () => void fireEvent.click(screen.getByLabelText('Minimize window')));
+      expect(screen.getByRole('alert').textContent).toContain('minimize window: no window');
+      await act(
+        async () => void fireEvent.click(screen.getByLabelText('Hide window to system tray')),
+      );
+      expect(screen.getByRole('alert').textContent).toContain('close window: no window');
+      expect(screen.getByRole('alert').textContent).not.toContain('minimize');
+    } finally {
+      removeFakeBridge();
+    }
   });
 
   it('clears the search with Escape without reaching the window keys, and Ctrl+F finds it', async () => {

@@ -399,6 +399,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <TaskContextMenu
           menu={contextMenu}
           profiles={profiles}
+          fileActions={store.root?.kind === 'desktop'}
           renderGlyph={(quadrant) => <QuadrantGlyph lit={quadrant as 1 | 2 | 3 | 4} />}
           onAction={(action, entry) => {
             setContextMenu(null);

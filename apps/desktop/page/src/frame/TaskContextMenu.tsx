@@ -10,6 +10,8 @@ export interface TaskContextMenuProps {
   profiles: readonly MatrixProfile[];
   onAction: (action: MenuAction, entry: Extract<MenuEntry, { kind: 'item' }>) => void;
   onClose: () => void;
+  // Whether "Open task file" and "Show in folder" can work here (a desktop folder is open).
+  fileActions?: boolean;
   // Draws a quadrant's glyph beside a move entry.
   renderGlyph?: (quadrant: number) => ReactNode;
 }
@@ -23,6 +25,7 @@ export function TaskContextMenu({
   profiles,
   onAction,
   onClose,
+  fileActions = true,
   renderGlyph,
 }: TaskContextMenuProps) {
   const { t } = useTranslator();
@@ -30,7 +33,7 @@ export function TaskContextMenu({
   const [position, setPosition] = useState<MenuPoint>(() =>
     clampMenuPosition(menu.x, menu.y, MENU_GUESS.width, MENU_GUESS.height),
   );
-  const entries = contextMenuEntries(menu.task, profiles, t);
+  const entries = contextMenuEntries(menu.task, profiles, t, fileActions);
 
   useLayoutEffect(() => {
     const place = () => {

@@ -1,4 +1,5 @@
 import type { MouseEvent, ReactNode } from 'react';
+import { isDesktopApp } from '../bridge/bridge';
 import { errorText } from '../errors/errorText';
 import { CloseIcon } from '../icons/CloseIcon';
 import { GearIcon } from '../icons/GearIcon';
@@ -35,6 +36,8 @@ function onButton(event: MouseEvent): boolean {
 export function TitleBar({ glyph, onOpenSettings, update, aiToggle, onError }: TitleBarProps) {
   const { t } = useTranslator();
   const [maximized, setMaximized] = useWindowMaximized();
+  // A page in a browser has no window of its own to minimize, maximize or hide.
+  const windowControls = isDesktopApp();
 
   const toggleMaximize = () => {
     toggleMaximizeWindow().then(setMaximized, () => undefined);
@@ -99,39 +102,43 @@ export function TitleBar({ glyph, onOpenSettings, update, aiToggle, onError }: T
         >
           <GearIcon />
         </button>
-        <button
-          type="button"
-          id="minimizeBtn"
-          className="hit-target"
-          data-window-control=""
-          title={t('window.minimizeTitle')}
-          aria-label={t('window.minimize')}
-          onClick={minimize}
-        >
-          <MinusIcon />
-        </button>
-        <button
-          type="button"
-          id="maximizeBtn"
-          className="hit-target"
-          data-window-control=""
-          title={maximized ? t('window.restoreTitle') : t('window.maximizeTitle')}
-          aria-label={maximized ? t('window.restore') : t('window.maximize')}
-          onClick={toggleMaximize}
-        >
-          {maximized ? <RestoreIcon /> : <SquareIcon />}
-        </button>
-        <button
-          type="button"
-          id="closeBtn"
-          className="hit-target"
-          data-window-control=""
-          title={t('window.hideToTrayTitle')}
-          aria-label={t('window.hideToTray')}
-          onClick={hide}
-        >
-          <CloseIcon />
-        </button>
+        {windowControls ? (
+          <>
+            <button
+              type="button"
+              id="minimizeBtn"
+              className="hit-target"
+              data-window-control=""
+              title={t('window.minimizeTitle')}
+              aria-label={t('window.minimize')}
+              onClick={minimize}
+            >
+              <MinusIcon />
+            </button>
+            <button
+              type="button"
+              id="maximizeBtn"
+              className="hit-target"
+              data-window-control=""
+              title={maximized ? t('window.restoreTitle') : t('window.maximizeTitle')}
+              aria-label={maximized ? t('window.restore') : t('window.maximize')}
+              onClick={toggleMaximize}
+            >
+              {maximized ? <RestoreIcon /> : <SquareIcon />}
+            </button>
+            <button
+              type="button"
+              id="closeBtn"
+              className="hit-target"
+              data-window-control=""
+              title={t('window.hideToTrayTitle')}
+              aria-label={t('window.hideToTray')}
+              onClick={hide}
+            >
+              <CloseIcon />
+            </button>
+          </>
+        ) : null}
       </div>
     </header>
   );

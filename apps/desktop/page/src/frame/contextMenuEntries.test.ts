@@ -39,6 +39,23 @@ describe('contextMenuEntries', () => {
     ]);
   });
 
+  it('leaves out the file entries where no desktop folder can open the file', () => {
+    const task = normalizeTask({ id: 'b', title: 'B', quadrant: 4 });
+    expect(labels(contextMenuEntries(task, [generalProfile()], t, false))).toEqual([
+      'Edit',
+      'Notes',
+      'Date & reminder',
+      'Tags & priority',
+      '---',
+      'Move to',
+      'Q1 · Do First',
+      'Q2 · Schedule',
+      'Q3 · Delegate',
+      '---',
+      'Delete',
+    ]);
+  });
+
   it('lists the other quadrants and no matrix for a task of the only matrix', () => {
     const task = normalizeTask({ id: 'a', title: 'A', quadrant: 2 });
     const moves = contextMenuEntries(task, [generalProfile()], t).filter(

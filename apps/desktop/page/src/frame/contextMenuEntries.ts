@@ -38,11 +38,13 @@ function isCompleted(task: Partial<Task>): boolean {
   return task.completed === true || task.status === 'completed';
 }
 
-// The entries of a task's context menu, in order.
+// The entries of a task's context menu, in order; the file entries only where a desktop
+// folder can open and reveal the task's file.
 export function contextMenuEntries(
   task: Task,
   profiles: readonly MatrixProfile[],
   t: TranslateFn,
+  fileActions = true,
 ): MenuEntry[] {
   const entries: MenuEntry[] = [];
   if (isCompleted(task)) {
@@ -58,10 +60,14 @@ export function contextMenuEntries(
     { kind: 'item', action: 'notes', label: t('field.notes'), refocus: true },
     { kind: 'item', action: 'schedule', label: t('menu.dateReminder'), refocus: true },
     { kind: 'item', action: 'tagsPriority', label: t('tags.title'), refocus: true },
-    { kind: 'separator' },
-    { kind: 'item', action: 'openFile', label: t('menu.openFile'), refocus: false },
-    { kind: 'item', action: 'reveal', label: t('menu.showInFolder'), refocus: false },
   );
+  if (fileActions) {
+    entries.push(
+      { kind: 'separator' },
+      { kind: 'item', action: 'openFile', label: t('menu.openFile'), refocus: false },
+      { kind: 'item', action: 'reveal', label: t('menu.showInFolder'), refocus: false },
+    );
+  }
 
   const own = parseQuadrant(task.quadrant);
   const ownMatrix = matrixIdSlug(task.matrixId);
