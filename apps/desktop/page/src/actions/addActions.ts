@@ -1,6 +1,6 @@
-import { nextPosition, normalizeTask, textOf, type Task } from '@quillmark/core';
+import { nextPosition, normalizeTask, parseQuadrant, textOf, type Task } from '@quillmark/core';
 import type { StoreResult } from '../store/storeTypes';
-import { welcomeExampleInputs } from '../tour/welcomeExamples';
+import { examplesNotHeld, welcomeExampleInputs } from '../tour/welcomeExamples';
 import type { ActionEnv } from './actionEnv';
 import { quadrantText } from './actionTexts';
 import { runTaskChange } from './runTaskChange';
@@ -37,7 +37,8 @@ export function makeAddActions(env: ActionEnv) {
     if (wasApplied(result, withFolder)) {
       const { t } = env.context();
       const quadrant = quadrantText(t, fields.quadrant, 'announce.theMatrix');
-      env.context().announce(t('announce.added', { title: fields.title, quadrant }));
+      const key = withFolder ? 'announce.added' : 'announce.addedNotSaved';
+      env.context().announce(t(key, { title: fields.title, quadrant }));
     }
     return result;
   };
@@ -56,7 +57,8 @@ export function makeAddActions(env: ActionEnv) {
     });
     if (wasApplied(result, withFolder)) {
       const { t, announce } = env.context();
-      announce(t('announce.addedCount', { count: fields.length }));
+      const key = withFolder ? 'announce.addedCount' : 'announce.addedCountNotSaved';
+      announce(t(key, { count: fields.length }));
     }
     return result;
   };
@@ -80,13 +82,24 @@ export function makeAddActions(env: ActionEnv) {
     return addTasks(inputs);
   };
 
-  // The tour's examples (today's, unless given); answers how many were added.
+  // The tour's examples (today's, unless given); answers how many are in the matrix. A tour
+  // shown again (a browser page reloaded before it ended) finds them there and adds none twice.
   const addExampleTasks = async (given?: TaskInput[]): Promise<number> => {
     const context = env.context();
-    const inputs = given ?? welcomeExampleInputs(new Date(clockOf(context)()), context.t);
-    const result = await addTasks(inputs);
+    const examples = given ?? welcomeExampleInputs(new Date(clockOf(context)()), context.t);
+    const missing = examplesNotHeld(
+      examples.map((input) => ({
+        ...input,
+        title: textOf(input.title).trim(),
+        quadrant: parseQuadrant(input.quadrant),
+      })),
+      context.session.getState().tasks,
+      context.activeMatrixId,
+    );
+    if (missing.length === 0) return examples.length;
+    const result = await addTasks(missing);
     return wasApplied(result, context.session.getState().root !== null) && result
-      ? inputs.length
+      ? examples.length
       : 0;
   };
 

@@ -23,9 +23,9 @@ function drafts() {
 }
 
 describe.each([
-  ['with a folder', true],
-  ['without a folder', false],
-])('adding AI drafts %s', (_name, withFolder) => {
+  ['with a folder', true, 'Added 3 tasks.'],
+  ['without a folder', false, 'Added 3 tasks, but they are not saved: no task folder is open.'],
+])('adding AI drafts %s', (_name, withFolder, announced) => {
   it('adds every draft with its AI details in one step that one undo takes back', async () => {
     const folder = withFolder ? fakeFolder() : null;
     const { result } = renderHook(() =>
@@ -61,7 +61,7 @@ describe.each([
       originalText: 'Pay rent tomorrow 9am remind me',
       userCorrected: false,
     });
-    expect(result.current.announced).toEqual(['Added 3 tasks.']);
+    expect(result.current.announced).toEqual([announced]);
 
     await act(() => result.current.actions.undo());
     expect(result.current.state.tasks).toEqual([]);

@@ -3,6 +3,7 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fakeFolder, type FakeFolder } from './testing/fakeFolder';
 import { useTestFrame, type TestFrameOptions } from './testing/useTestFrame';
+import { welcomeExampleInputs } from '../tour/welcomeExamples';
 
 const NOW = new Date(2025, 2, 10, 9, 0, 0).getTime();
 const TODAY = localDate(NOW);
@@ -27,10 +28,16 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
+// Without a folder an add says that it is not saved.
 describe.each([
-  ['with a folder', true],
-  ['without a folder', false],
-])('adding %s', (_name, withFolder) => {
+  ['with a folder', true, 'Added 3 tasks.', 'Added “Call Sam” to Delegate.'],
+  [
+    'without a folder',
+    false,
+    'Added 3 tasks, but they are not saved: no task folder is open.',
+    'Added “Call Sam” to Delegate, but it is not saved: no task folder is open.',
+  ],
+])('adding %s', (_name, withFolder, addedThree, addedOne) => {
   it('a title of only blanks adds and announces nothing', async () => {
     const folder = withFolder ? fakeFolder() : null;
     const { result } = await frame(folder);
@@ -65,7 +72,7 @@ describe.each([
     expect(added[1].dueTime).toBe('10:00');
     expect(added[2].dueTime).toBe('');
     expect(added[2].ai.originalText).toBe('third thing');
-    expect(result.current.announced).toEqual(['Added 3 tasks.']);
+    expect(result.current.announced).toEqual([addedThree]);
   });
 
   it('one task goes to the end of its quadrant and is announced with the quadrant', async () => {
@@ -84,7 +91,7 @@ describe.each([
     });
     const added = result.current.state.tasks.find((t) => t.title === 'Call Sam')!;
     expect(added).toMatchObject({ quadrant: 3, position: 5, due: '', matrixId: 'general' });
-    expect(result.current.announced).toEqual(['Added “Call Sam” to Delegate.']);
+    expect(result.current.announced).toEqual([addedOne]);
   });
 });
 
@@ -106,6 +113,33 @@ describe('the tour examples', () => {
     expect(tasks[0].due).toBe(addDaysToDate(TODAY, 1));
     expect(tasks[2].due).toBe(TODAY);
     expect(result.current.announced).toEqual(['Added 4 tasks.']);
+  });
+
+  it('adds only the examples the folder does not hold yet (a tour shown again)', async () => {
+    const held = welcomeExampleInputs(new Date(NOW)).slice(0, 3);
+    const folder = fakeFolder(
+      held.map((input, at) =>
+        task(`ex${at}`, { title: input.title, quadrant: input.quadrant, source: 'manual' }),
+      ),
+    );
+    const { result } = await frame(folder);
+    let count = 0;
+    await act(async () => {
+      count = await result.current.actions.addExampleTasks();
+    });
+    expect(count).toBe(4);
+    expect(result.current.state.tasks.map((t) => t.title)).toEqual([
+      'Pay rent',
+      'Book my annual checkup',
+      'Pick up the dry cleaning',
+      "Reorganize my phone's home screen",
+    ]);
+    await act(async () => {
+      count = await result.current.actions.addExampleTasks();
+    });
+    expect(count).toBe(4);
+    expect(result.current.state.tasks).toHaveLength(4);
+    expect(result.current.announced).toEqual(['Added 1 task.']);
   });
 
   it('answers 0 when the folder write failed', async () => {

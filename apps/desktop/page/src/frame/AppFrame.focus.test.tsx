@@ -57,7 +57,9 @@ describe('AppFrame focus', () => {
     await renderFrame();
     await addWithCtrlN('Milk');
     await waitFor(() => expect(focused()).toBe(rowNamed('Milk')));
-    await waitFor(() => expect(said()).toBe('Added “Milk” to Do First.'));
+    await waitFor(() =>
+      expect(said()).toBe('Added “Milk” to Do First, but it is not saved: no task folder is open.'),
+    );
     await addWithCtrlN('Eggs');
     await waitFor(() => expect(focused()).toBe(rowNamed('Eggs')));
 

@@ -7,6 +7,7 @@ import { aiDialogs } from '../ai/aiDialogs';
 import { AiSidebar } from '../ai/sidebar/AiSidebar';
 import { useAiArea } from '../ai/useAiArea';
 import { useProviderKeys } from '../ai/useProviderKeys';
+import { isDesktopApp } from '../bridge/bridge';
 import { ErrorBand } from '../errors/ErrorBand';
 import { exportTasks } from '../export/exportTasks';
 import { ReminderToastNotice } from '../reminders/ReminderToastNotice';
@@ -20,6 +21,8 @@ import type { AppSettingsState } from '../settings/useAppSettings';
 import { useOpenAtLogin } from '../settings/useOpenAtLogin';
 import { useSystemDarkScheme } from '../settings/useSystemDarkScheme';
 import { recentPathsForDisplay } from '../store/folderMemory';
+import { NoFolderNotice } from '../store/NoFolderNotice';
+import { storeAvailable } from '../store/storeClient';
 import type { SessionMatrices, StoreSession } from '../store/storeSession';
 import { useStoreSession } from '../store/useStoreSession';
 import type { Translator } from '../texts/translator';
@@ -354,6 +357,12 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <section className="workspace">
           <section className="matrix-pane">
             <UpdateUndoneNotice {...updateStart} />
+            {frame.loaded && store.root === null ? (
+              <NoFolderNotice
+                inBrowser={!isDesktopApp()}
+                onChooseFolder={storeAvailable() ? () => void actions.connectFolder() : undefined}
+              />
+            ) : null}
             <ErrorBand
               errors={store.errors}
               onReviewConflicts={store.root ? () => queueDialog({ type: 'conflicts' }) : undefined}

@@ -496,6 +496,9 @@ export const englishCatalogue: Catalogue = {
   'vault.descriptionGeneric': 'A task folder is connected.',
   'vault.cannotChoose': 'A folder cannot be chosen here.',
   'vault.notConnected': 'No task folder is connected.',
+  'vault.notSaving': 'No task folder is open, so nothing you add or change here is saved.',
+  'vault.notSavingBrowser':
+    'A browser lets this page use your folder only until the page is reloaded or closed: choose it again to see and save your tasks.',
   'vault.backupUnavailable':
     'Vault backup is available when a native desktop Markdown vault is connected.',
   'vault.chooseTitle': 'Choose a task folder',
@@ -519,6 +522,12 @@ export const englishCatalogue: Catalogue = {
   'announce.added': 'Added “{title}” to {quadrant}.',
   'announce.theMatrix': 'the matrix',
   'announce.addedCount': { one: 'Added {count} task.', other: 'Added {count} tasks.' },
+  'announce.addedNotSaved':
+    'Added “{title}” to {quadrant}, but it is not saved: no task folder is open.',
+  'announce.addedCountNotSaved': {
+    one: 'Added {count} task, but it is not saved: no task folder is open.',
+    other: 'Added {count} tasks, but they are not saved: no task folder is open.',
+  },
   'announce.completed': 'Completed “{title}”.',
   'announce.movedToQuadrant': 'Moved “{title}” to {quadrant}.',
   'announce.anotherQuadrant': 'another quadrant',

@@ -1,4 +1,4 @@
-import { addDaysToDate, localDate, type Quadrant } from '@quillmark/core';
+import { addDaysToDate, localDate, type Quadrant, type Task } from '@quillmark/core';
 import { translate, type TranslateFn } from '../texts/translator';
 
 export interface WelcomeExample {
@@ -48,4 +48,21 @@ export function welcomeExampleInputs(
     source: 'manual',
     due: example.dueInDays === null ? '' : addDaysToDate(today, example.dueInDays),
   }));
+}
+
+// The examples not yet among the tasks of the matrix (same title and quadrant, any status).
+export function examplesNotHeld<T extends { title: string; quadrant: Quadrant }>(
+  examples: readonly T[],
+  tasks: readonly Task[],
+  matrixId: string,
+): T[] {
+  return examples.filter(
+    (example) =>
+      !tasks.some(
+        (task) =>
+          task.matrixId === matrixId &&
+          task.quadrant === example.quadrant &&
+          task.title === example.title,
+      ),
+  );
 }
