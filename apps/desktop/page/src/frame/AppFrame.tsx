@@ -107,7 +107,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const { completionToast, showCompletionToast } = useCompletionToast();
   const prefersDark = useSystemDarkScheme();
 
-  useStartUp(session, () => frame.setLoaded(true));
+  useStartUp(session, () => frame.setLoaded(true), !isOnboardingDone(appSettings));
   useTrayLabels(translator);
   useSuppressedContextMenu();
   useWindowClick(frame.closeContextMenu);
@@ -361,6 +361,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
               <NoFolderNotice
                 inBrowser={!isDesktopApp()}
                 onChooseFolder={storeAvailable() ? () => void actions.connectFolder() : undefined}
+                onUseDefault={
+                  store.defaultPath ? () => void actions.openDefaultFolder() : undefined
+                }
               />
             ) : null}
             <ErrorBand

@@ -5,10 +5,12 @@ export interface NoFolderNoticeProps {
   inBrowser: boolean;
   // Absent where no folder can be chosen (the error band says why).
   onChooseFolder?: () => void;
+  // The desktop app's default folder, when one is known.
+  onUseDefault?: () => void;
 }
 
 // Shown above the board while no task folder is open: tasks changed now live only in memory.
-export function NoFolderNotice({ inBrowser, onChooseFolder }: NoFolderNoticeProps) {
+export function NoFolderNotice({ inBrowser, onChooseFolder, onUseDefault }: NoFolderNoticeProps) {
   const { t } = useTranslator();
   return (
     <section className="no-folder-notice" role="status" aria-live="polite">
@@ -16,6 +18,11 @@ export function NoFolderNotice({ inBrowser, onChooseFolder }: NoFolderNoticeProp
         <strong>{t('vault.notSaving')}</strong>
         {inBrowser ? ` ${t('vault.notSavingBrowser')}` : null}
       </p>
+      {onUseDefault ? (
+        <button type="button" className="no-folder-action" onClick={onUseDefault}>
+          {t('settings.useDefaultFolder')}
+        </button>
+      ) : null}
       {onChooseFolder ? (
         <button type="button" className="no-folder-action" onClick={onChooseFolder}>
           {t('settings.chooseFolder')}

@@ -12,4 +12,5 @@ export const sessionStore: SessionStore = {
   applyHistory: client.applyHistory,
   readMatrices: client.readMatrices,
   writeMatrices: client.writeMatrices,
+  folderExists: client.desktopFolderExists,
 };

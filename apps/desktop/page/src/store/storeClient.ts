@@ -80,6 +80,16 @@ export async function defaultRootPath(): Promise<string | null> {
   return isDesktopApp() ? vaultCommands.defaultRoot() : null;
 }
 
+// Every folder command but the layout's creation refuses a folder that is not there; reading
+// the matrix list is the lightest of them.
+export async function desktopFolderExists(path: string): Promise<boolean> {
+  if (!isDesktopApp()) return false;
+  return vaultCommands.readMatrices(path).then(
+    () => true,
+    () => false,
+  );
+}
+
 export async function adoptRoots(paths: string[]): Promise<string[]> {
   if (!isDesktopApp()) return [];
   const distinct = [...new Set(paths.filter((path) => typeof path === 'string' && path !== ''))];

@@ -324,6 +324,37 @@ describe('store session: start-up', () => {
     expect(session.getState().errors).toEqual([]);
   });
 
+  // Picking another folder in the tour must not leave an empty default folder behind.
+  it.each([
+    ['a first run, no default folder yet', true, false, null],
+    ['a first run, the default folder already there', true, true, '/default'],
+    ['a later run, no default folder yet', false, false, '/default'],
+  ])('on %s', async (_name, firstRun, exists, openedPath) => {
+    const folderExists = vi.fn(async () => exists);
+    const { session, store } = setup({ folderExists });
+    const loaded = vi.fn();
+    await session.startUp(() => true, loaded, firstRun);
+    expect(session.getState().root).toEqual(
+      openedPath ? { kind: 'desktop', path: openedPath } : null,
+    );
+    expect(store.openVault).toHaveBeenCalledTimes(openedPath ? 1 : 0);
+    expect(session.getState().defaultPath).toBe('/default');
+    expect(session.getState().errors).toEqual([]);
+    expect(loaded).toHaveBeenCalledTimes(1);
+  });
+
+  it('opens a remembered folder on a first run without looking for the default one', async () => {
+    const folderExists = vi.fn(async () => false);
+    const { session } = setup({ folderExists }, memoryStorage({ [VAULT_PATH_KEY]: '/mine' }));
+    await session.startUp(
+      () => true,
+      () => undefined,
+      true,
+    );
+    expect(session.getState().root).toEqual({ kind: 'desktop', path: '/mine' });
+    expect(folderExists).not.toHaveBeenCalled();
+  });
+
   it('opens nothing outside the desktop app, and stops when the frame went away', async () => {
     const none = setup({ defaultRootPath: vi.fn(async () => null) });
     const loaded = vi.fn();

@@ -47,6 +47,8 @@ export interface SessionStore {
   ): Promise<StoreResult>;
   readMatrices(root: VaultRoot): Promise<MatricesRead>;
   writeMatrices(root: VaultRoot, profiles: MatrixProfile[]): Promise<unknown>;
+  // Whether a desktop folder is there, without creating anything (absent: assumed there).
+  folderExists?(path: string): Promise<boolean>;
 }
 
 // The undo history as the session records into it.
@@ -331,8 +333,14 @@ export class StoreSession {
     return opened && path !== '';
   };
 
-  // Opens the remembered folder, else the default one; once, when the frame is first shown.
-  startUp = async (isAlive: () => boolean, onLoaded: () => void): Promise<void> => {
+  // Opens the remembered folder, else the default one; once, when the frame is first shown. On a
+  // first run a default folder that is not there yet stays uncreated: the welcome tour asks
+  // where the tasks go, and another choice leaves nothing behind.
+  startUp = async (
+    isAlive: () => boolean,
+    onLoaded: () => void,
+    firstRun = false,
+  ): Promise<void> => {
     const { store, storage } = this.deps;
     try {
       const defaultPath = (await store.defaultRootPath()) ?? '';
@@ -349,7 +357,8 @@ export class StoreSession {
             silent: true,
             expectExisting: true,
           });
-        } else {
+        } else if (!firstRun || (await (store.folderExists?.(defaultPath) ?? true))) {
+          if (!isAlive()) return;
           await this.openVaultFolder({ rootPath: defaultPath, trusted: true, silent: true });
         }
       }
