@@ -13,6 +13,17 @@ async function proFromTour(app) {
     async () => (await dialogTitle(app)) === 'Welcome to Quillmark AI',
     'the welcome tour',
   );
+  // A first run has made no folder yet: the tour's default folder is the one used.
+  await waitFor(
+    () =>
+      app.eval(
+        'return !!document.querySelector(".welcome-storage-path, .welcome-storage.is-needed")',
+      ),
+    'the folder block',
+  );
+  if (await app.eval('return !!document.querySelector(".welcome-storage.is-needed")')) {
+    await clickButton(app, 'Use default folder');
+  }
   await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
   await clickButton(app, 'Next');
   await clickButton(app, 'Continue without adding');

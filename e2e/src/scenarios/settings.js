@@ -1,5 +1,5 @@
 // The welcome tour on a first run and the settings dialog, on the real program.
-import { readdirSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { assert, assertEqual, settled, settledShot, text, waitFor } from '../harness.js';
 
@@ -27,7 +27,7 @@ const storedSettings = async (app) =>
 const dialogTitle = (app) => text(app, '[role=dialog] h2');
 
 const firstRunTour = {
-  name: 'a first run opens the welcome tour, adds the examples and ends with Start',
+  name: 'a first run opens the welcome tour, makes the default folder, adds the examples and ends with Start',
   async run({ driver, profile, shot }) {
     const folder = profile.file('home', 'Documents', 'Quillmark AI');
     const app = await driver.open(profile);
@@ -41,6 +41,12 @@ const firstRunTour = {
         null,
         'a first-run tour has no close button',
       );
+      await waitFor(
+        () => app.eval('return !!document.querySelector(".welcome-storage.is-needed")'),
+        'the tour asking where the tasks go',
+      );
+      assert(!existsSync(folder), 'the default folder is made only once it is picked');
+      await clickButton(app, 'Use default folder');
       await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
       assertEqual(await text(app, '.welcome-storage-path'), folder, 'the folder shown');
       await settledShot(app, 'welcome-step1');
