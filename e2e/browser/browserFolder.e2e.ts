@@ -165,3 +165,75 @@ describe('the browser build with a folder it was granted', () => {
     expect(pageErrors).toEqual([]);
   });
 });
+
+const announced = () => page.getByTestId('live-announcer').innerText();
+
+describe('the browser build without its folder', () => {
+  it('shows no window buttons and no task-file entries, which only the desktop app has', async () => {
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Escape');
+    expect(await page.locator('[data-window-control]').count()).toBe(0);
+    await row('Pay rent').click({ button: 'right' });
+    const entries = await page.locator('.context-menu [role=menuitem]').allInnerTexts();
+    expect(entries).toContain('Edit');
+    expect(entries).not.toContain('Open task file');
+    expect(entries).not.toContain('Show in folder');
+    await page.keyboard.press('Escape');
+  });
+
+  it('after a reload says nothing is saved, and choosing the folder again shows its tasks', async () => {
+    const before = await privateFiles(page);
+    await page.reload();
+    const notice = page.locator('.no-folder-notice');
+    await notice.waitFor();
+    expect(await notice.innerText()).toContain(
+      'No task folder is open, so nothing you add or change here is saved.',
+    );
+    expect(await row('Pay rent').count()).toBe(0);
+
+    await page.keyboard.press('Control+N');
+    await page.getByRole('textbox', { name: 'New task title' }).fill('Buy stamps');
+    await page.keyboard.press('Enter');
+    await row('Buy stamps').waitFor();
+    await expect
+      .poll(announced)
+      .toBe('Added “Buy stamps” to Do First, but it is not saved: no task folder is open.');
+    expect(await privateFiles(page)).toEqual(before);
+
+    await notice.getByRole('button', { name: 'Choose folder' }).click();
+    await row('Pay rent').waitFor();
+    await notice.waitFor({ state: 'detached' });
+    expect(await privateFiles(page)).toEqual(before);
+    expect(pageErrors).toEqual([]);
+  });
+});
+
+describe('the browser build reloaded during the welcome tour', () => {
+  it('does not add the example tasks a second time', async () => {
+    const context = await browser.newContext();
+    const tour = await context.newPage();
+    try {
+      await answerPickerWithPrivateFolder(tour);
+      await tour.goto(page.url());
+      const dialog = tour.getByRole('dialog');
+      const addExamples = async () => {
+        await dialog.getByRole('button', { name: 'Choose folder' }).click();
+        await dialog.getByRole('button', { name: 'Next' }).click();
+        await dialog.getByRole('button', { name: 'Add 4 example tasks' }).click();
+        await expect
+          .poll(() => dialog.innerText())
+          .toContain('4 example tasks are in your Matrix.');
+      };
+      const exampleFiles = async () =>
+        Object.keys(await privateFiles(tour)).filter((path) => path.startsWith('Tasks/')).length;
+      await addExamples();
+      expect(await exampleFiles()).toBe(4);
+
+      await tour.reload();
+      await addExamples();
+      expect(await exampleFiles()).toBe(4);
+    } finally {
+      await context.close();
+    }
+  });
+});

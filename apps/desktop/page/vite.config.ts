@@ -21,6 +21,15 @@ export default defineConfig({
           new URL('./src/notices/thirdPartyNotices.ts', import.meta.url),
         ),
       },
+      // React (with its scheduler) in a chunk of its own: it changes only with the lock file,
+      // and neither part comes near the size at which Vite warns.
+      output: {
+        codeSplitting: {
+          groups: [
+            { name: 'react', test: /[\\/]node_modules[\\/](react|react-dom|scheduler)[\\/]/ },
+          ],
+        },
+      },
     },
   },
   test: {
