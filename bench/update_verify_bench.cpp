@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     }
   }
-  const std::string dir = "'" + work.string() + "'";
+  const std::string dir = std::string("'").append(work.string()).append("'");
   if (!run("minisign -G -W -p " + dir + "/key.pub -s " + dir + "/key.sec") ||
       !run("minisign -S -s " + dir + "/key.sec -m " + dir + "/release -t version:1.2.3")) {
     std::fprintf(stderr, "minisign is needed (scripts/install-deps)\n");

@@ -181,12 +181,18 @@ class FileReader {
 };
 
 std::string shape_text(const std::array<std::int64_t, 4>& ne) {
-  return "[" + std::to_string(ne[0]) + ", " + std::to_string(ne[1]) + ", " + std::to_string(ne[2]) +
-         ", " + std::to_string(ne[3]) + "]";
+  std::string text = "[";
+  for (std::size_t i = 0; i < ne.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += std::to_string(ne[i]);
+  }
+  return text + "]";
 }
 
 std::string shown_name(std::string_view name) {
-  return "\"" + quoted_input(utf8::to_valid(name.substr(0, 80))) + "\"";
+  std::string text = "\"";
+  text += quoted_input(utf8::to_valid(name.substr(0, 80)));
+  return text + "\"";
 }
 
 Status check_hyper_params(const HyperParams& hp) {

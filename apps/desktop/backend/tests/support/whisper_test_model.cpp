@@ -109,7 +109,7 @@ WhisperTestModel make_whisper_test_model(std::uint32_t seed, WhisperTestShape sh
   w.mark();
   for (int i = 0; i < kFileTokens; ++i) {
     const std::string token =
-        i < 256 ? std::string(1, static_cast<char>(i)) : "t" + std::to_string(i);
+        i < 256 ? std::string(1, static_cast<char>(i)) : std::string("t").append(std::to_string(i));
     w.put<std::uint32_t>(static_cast<std::uint32_t>(token.size()));
     if (i == 1000) w.mark();  // inside a token's length and text
     w.put_text(token);
