@@ -82,7 +82,7 @@ async function menu(title: string, entry: string) {
 describe('the browser build with a folder it was granted', () => {
   it('opens a folder whose task file the desktop program wrote, and leaves it unchanged', async () => {
     await writePrivateFile(page, DESKTOP_PATH, DESKTOP_TEXT);
-    await page.getByRole('button', { name: 'Choose folder' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Choose folder' }).click();
     await expect
       .poll(() => page.locator('[role=dialog]').innerText())
       .toContain('A task folder is connected for this browser session.');
