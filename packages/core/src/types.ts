@@ -71,6 +71,25 @@ export interface Task {
   frontmatterText: string;
   mtimeMs: number;
   contentHash?: string;
+  /** Set by the file reader for a file laid out otherwise than the writer lays it out. */
+  fileForm?: TaskFileForm;
+}
+
+/**
+ * How a task file that the writer did not lay out was read, so that a save that leaves its
+ * title and notes alone keeps the file's name and body as they are. Store bookkeeping like
+ * `path`: never written into the file.
+ */
+export interface TaskFileForm {
+  /** The task file it was read from; empty for a conflict copy or a trash file. */
+  readonly path: string;
+  /** Where the writer would have put the task as read. */
+  readonly canonicalPath: string;
+  /** The title and notes as read. */
+  readonly title: string;
+  readonly notes: string;
+  /** The text after the front matter, when the writer would write another. */
+  readonly body?: string;
 }
 
 export type DueBucket = 'overdue' | 'today' | 'tomorrow' | 'next_7_days';

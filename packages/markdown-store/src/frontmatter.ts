@@ -71,24 +71,34 @@ function keepComments(oldLines: string[], newLines: string[]): string[] {
   });
 }
 
+const sameLines = (a: string[], b: string[]): boolean =>
+  a.length === b.length && a.every((line, at) => line === b[at]);
+
 /**
  * The front-matter text for the given values: known keys are written at their place in the
  * file with the comments at the ends of their lines, unknown blocks and comment lines are
- * copied as they were, new keys are appended.
+ * copied as they were, new keys are appended. A known key that the file holds once is copied
+ * as it was when `unchanged` says the file's value reads as the new one.
  */
 export function mergeFrontmatter(
   fileText: string,
   values: YamlMapping,
   fileParsed: YamlMapping = {},
+  unchanged: (key: string) => boolean = () => false,
 ): string {
   const out: string[] = [];
   const written = new Set<string>();
   const blocks = frontmatterBlocks(fileText ?? '');
+  const counts = new Map<string | null, number>();
+  for (const block of blocks) counts.set(block.key, (counts.get(block.key) ?? 0) + 1);
   for (const block of blocks) {
     if (block.key === null || !Object.hasOwn(values, block.key)) {
       out.push(...block.lines);
     } else if (!written.has(block.key)) {
-      out.push(...keepComments(block.lines, entryLines(block.key, values[block.key])));
+      const lines = keepComments(block.lines, entryLines(block.key, values[block.key]));
+      const keep =
+        !sameLines(lines, block.lines) && counts.get(block.key) === 1 && unchanged(block.key);
+      out.push(...(keep ? block.lines : lines));
       written.add(block.key);
     }
   }

@@ -33,6 +33,7 @@ export {
   taskIdPart,
   creationDate,
   canonicalTaskPath,
+  taskSavePath,
   vaultPathKey,
   samePath,
 } from './layout';

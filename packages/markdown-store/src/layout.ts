@@ -75,6 +75,26 @@ export function canonicalTaskPath(task: Partial<Task>, clock?: ClockLike): strin
   return `${folder}/${name}`;
 }
 
+const folderAndName = (path: string): [string, string] => {
+  const slash = path.lastIndexOf('/');
+  return [path.slice(0, slash), path.slice(slash + 1)];
+};
+
+/**
+ * Where a save puts a task: its canonical path, except that a file the writer did not name keeps
+ * its name while the title (and all else the name is made of) is as read, and its folder while
+ * the status is.
+ */
+export function taskSavePath(task: Partial<Task>, clock?: ClockLike): string {
+  const canonical = canonicalTaskPath(task, clock);
+  const form = task.fileForm;
+  if (!form?.path || task.path !== form.path || form.path === form.canonicalPath) return canonical;
+  const [folder, name] = folderAndName(canonical);
+  const [readFolder, readName] = folderAndName(form.canonicalPath);
+  const [fileFolder, fileName] = folderAndName(form.path);
+  return `${folder === readFolder ? fileFolder : folder}/${name === readName ? fileName : name}`;
+}
+
 export function vaultPathKey(path: unknown): string {
   return textOf(path).replace(/\\/g, '/').replace(/^\.\//, '').toLowerCase();
 }

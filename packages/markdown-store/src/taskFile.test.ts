@@ -234,9 +234,7 @@ describe('keeping what this version does not know', () => {
       1,
     ]);
     const unchanged = serializeTaskFile(task, task.frontmatter);
-    expect(unchanged).toBe(
-      commented.replace('title: "Call the dentist"', 'title: Call the dentist'),
-    );
+    expect(unchanged).toBe(commented);
 
     const moved = serializeTaskFile({ ...task, quadrant: 1, priority: 'low' }, task.frontmatter);
     expect(moved).toBe(

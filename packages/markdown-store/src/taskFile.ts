@@ -4,6 +4,7 @@ import type {
   RecurrenceRule,
   Task,
   TaskAiDetails,
+  TaskFileForm,
   YamlMapping,
   YamlValue,
 } from '@quillmark/core';
@@ -18,6 +19,7 @@ import {
   normalizeTask,
   parseQuadrant,
 } from '@quillmark/core';
+import { canonicalTaskPath, isTaskFilePath } from './layout';
 import { VaultMessageError } from './messages';
 import { mergeFrontmatter } from './frontmatter';
 import { readYamlScalar, setEntry } from './yaml';
@@ -124,6 +126,86 @@ function firstHeading(body: string): string {
   return body.slice(at + 2, end < 0 ? body.length : end).trim();
 }
 
+const hasRule = (rule: unknown): boolean =>
+  rule !== null &&
+  rule !== undefined &&
+  rule !== '' &&
+  !(isPlainObject(rule) && Object.keys(rule).length === 0);
+
+/** The task's fields as front matter gives them, all but the id, title and notes. */
+function fieldsOf(fm: YamlMapping): Partial<Task> {
+  const dates = {
+    due: valueText(fm.due),
+    reminderAt: valueText(fm.reminder_at),
+    scheduledStart: valueText(fm.scheduled_start),
+    scheduledEnd: valueText(fm.scheduled_end),
+  };
+  const rule = fm.recurrence;
+  const statusText = valueText(fm.status);
+  const completed = truthValue(fm.completed);
+  const ai = aiFromFile(fm.ai);
+  return {
+    matrixId: matrixIdSlug(valueText(fm.matrix_id)),
+    quadrant: parseQuadrant(fm.quadrant),
+    status: statusText ? statusText.toLowerCase() : completed ? 'completed' : 'active',
+    completed,
+    position: numberValue(fm.position, 0),
+    priority: normalizePriority(valueText(fm.priority)),
+    due: dates.due,
+    dueTime: valueText(fm.due_time),
+    scheduledStart: dates.scheduledStart,
+    scheduledEnd: dates.scheduledEnd,
+    reminderEnabled: truthValue(fm.reminder_enabled),
+    reminderAt: dates.reminderAt,
+    snoozedUntil: valueText(fm.snoozed_until),
+    lastNotifiedAt: valueText(fm.last_notified_at),
+    recurrence: hasRule(rule) && isPlainObject(rule) ? normalizeRecurrence(rule, dates) : null,
+    recurrenceLastCompletedAt: valueText(fm.recurrence_last_completed_at),
+    createdAt: valueText(fm.created),
+    updatedAt: valueText(fm.updated),
+    completedAt: valueText(fm.completed_at),
+    source: valueText(fm.source) || (ai.classified ? 'ai' : 'manual'),
+    tags: tagsValue(fm.tags),
+    ai,
+  };
+}
+
+/** The text after the front matter as the writer writes it. */
+const writerBody = (title: string, notes: string): string =>
+  `\n# ${title}\n${notes ? `\n${notes}\n` : ''}`;
+
+/** Whether the text after the front matter is the writer's, without building it. */
+function isWriterBody(body: string, title: string, notes: string): boolean {
+  const head = `\n# ${title}\n`;
+  if (!body.startsWith(head)) return false;
+  if (notes === '') return body.length === head.length;
+  return (
+    body.length === head.length + notes.length + 2 &&
+    body.charCodeAt(head.length) === 10 &&
+    body.startsWith(notes, head.length + 1) &&
+    body.charCodeAt(body.length - 1) === 10
+  );
+}
+
+/**
+ * How a file was laid out when the writer would name or write it otherwise; else undefined. Only
+ * a task file keeps its name: a conflict copy or a trash file is saved at the task's own path.
+ */
+function fileFormOf(task: Task, afterFrontmatter: string, clock?: ClockLike) {
+  const named = isTaskFilePath(task.path);
+  const canonicalPath = named ? canonicalTaskPath(task, clock) : '';
+  const writtenBody = isWriterBody(afterFrontmatter, task.title, task.notes);
+  if ((!named || canonicalPath === task.path) && writtenBody) return undefined;
+  const form: TaskFileForm = {
+    path: named ? task.path : '',
+    canonicalPath,
+    title: task.title,
+    notes: task.notes,
+    ...(writtenBody ? {} : { body: afterFrontmatter }),
+  };
+  return Object.freeze(form);
+}
+
 /** Reads a task file. Throws a VaultMessageError with one of the reader's codes. */
 export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task {
   const unmarked = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
@@ -132,8 +214,8 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   const close = source.indexOf('\n---\n', 4);
   if (close < 0) throw new VaultMessageError('unterminatedFrontmatter');
   const frontmatterText = source.slice(4, close);
-  let body = source.slice(close + 5);
-  if (body.startsWith('\n')) body = body.slice(1);
+  const afterFrontmatter = source.slice(close + 5);
+  const body = afterFrontmatter.startsWith('\n') ? afterFrontmatter.slice(1) : afterFrontmatter;
   const fm = readFrontmatter(frontmatterText);
 
   const version = numberValue(fm.schema_version, 0);
@@ -144,22 +226,9 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   if (statusText !== '' && !STATUSES.includes(statusText.toLowerCase())) {
     throw new VaultMessageError('unknownStatus', { status: statusText });
   }
-  let recurrence: RecurrenceRule | null = null;
-  const rule = fm.recurrence;
-  const dates = {
-    due: valueText(fm.due),
-    reminderAt: valueText(fm.reminder_at),
-    scheduledStart: valueText(fm.scheduled_start),
-    scheduledEnd: valueText(fm.scheduled_end),
-  };
-  if (
-    rule !== null &&
-    rule !== undefined &&
-    rule !== '' &&
-    !(isPlainObject(rule) && Object.keys(rule).length === 0)
-  ) {
-    recurrence = isPlainObject(rule) ? normalizeRecurrence(rule, dates) : null;
-    if (!recurrence) throw new VaultMessageError('unreadableRepeat');
+  const fields = fieldsOf(fm);
+  if (hasRule(fm.recurrence) && !fields.recurrence) {
+    throw new VaultMessageError('unreadableRepeat');
   }
   const id = valueText(fm.id);
   if (id === '') throw new VaultMessageError('missingId');
@@ -180,41 +249,13 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   }
   const notes = cleanNotes(rest);
 
-  const completed = truthValue(fm.completed);
-  const ai = aiFromFile(fm.ai);
-  return normalizeTask(
-    {
-      id,
-      title,
-      matrixId: matrixIdSlug(valueText(fm.matrix_id)),
-      quadrant: parseQuadrant(fm.quadrant),
-      status: statusText ? statusText.toLowerCase() : completed ? 'completed' : 'active',
-      completed,
-      position: numberValue(fm.position, 0),
-      priority: normalizePriority(valueText(fm.priority)),
-      due: dates.due,
-      dueTime: valueText(fm.due_time),
-      scheduledStart: dates.scheduledStart,
-      scheduledEnd: dates.scheduledEnd,
-      reminderEnabled: truthValue(fm.reminder_enabled),
-      reminderAt: dates.reminderAt,
-      snoozedUntil: valueText(fm.snoozed_until),
-      lastNotifiedAt: valueText(fm.last_notified_at),
-      recurrence,
-      recurrenceLastCompletedAt: valueText(fm.recurrence_last_completed_at),
-      createdAt: valueText(fm.created),
-      updatedAt: valueText(fm.updated),
-      completedAt: valueText(fm.completed_at),
-      source: valueText(fm.source) || (ai.classified ? 'ai' : 'manual'),
-      tags: tagsValue(fm.tags),
-      ai,
-      notes,
-      path,
-      frontmatter: fm,
-      frontmatterText,
-    },
+  const task = normalizeTask(
+    { ...fields, id, title, notes, path, frontmatter: fm, frontmatterText },
     clock,
   );
+  const form = fileFormOf(task, afterFrontmatter, clock);
+  if (form) task.fileForm = form;
+  return task;
 }
 
 const orNull = (value: unknown): YamlValue => {
@@ -300,12 +341,50 @@ export function fileFrontmatterOf(task: Partial<Task>, given: YamlMapping = {}):
   return text === '' || Object.keys(given).length > 0 ? given : readFrontmatter(text);
 }
 
+/** Whether two front-matter values are the same. */
+function sameValue(a: YamlValue | undefined, b: YamlValue | undefined): boolean {
+  if (a === b) return true;
+  if (Array.isArray(a)) {
+    return Array.isArray(b) && a.length === b.length && a.every((v, i) => sameValue(v, b[i]));
+  }
+  if (!isPlainObject(a) || !isPlainObject(b)) return false;
+  const keys = Object.keys(a);
+  return (
+    keys.length === Object.keys(b).length &&
+    keys.every((key) => Object.hasOwn(b, key) && sameValue(a[key], b[key]))
+  );
+}
+
+/**
+ * What the writer would write for each key of the file as read: a key whose new value is the
+ * same keeps its lines as they are. The title counts only when the front matter gives one.
+ */
+function fileValuesOf(fileFrontmatter: YamlMapping): YamlMapping {
+  const title = cleanTitle(valueText(fileFrontmatter.title));
+  const read = { ...fieldsOf(fileFrontmatter), id: valueText(fileFrontmatter.id), title };
+  const values = taskFileValues(read, fileFrontmatter);
+  if (title === '') delete values.title;
+  return values;
+}
+
 /** The file text of a task. Throws a VaultMessageError (tooDeep) only for over-deep nesting. */
 export function serializeTaskFile(task: Partial<Task>, given: YamlMapping = {}): string {
   const fileFrontmatter = fileFrontmatterOf(task, given);
   const values = taskFileValues(task, fileFrontmatter);
-  const frontmatter = mergeFrontmatter(task.frontmatterText ?? '', values, fileFrontmatter);
+  let fileValues: YamlMapping | undefined;
+  const unchanged = (key: string): boolean => {
+    fileValues ??= fileValuesOf(fileFrontmatter);
+    return Object.hasOwn(fileValues, key) && sameValue(fileValues[key], values[key]);
+  };
+  const frontmatter = mergeFrontmatter(
+    task.frontmatterText ?? '',
+    values,
+    fileFrontmatter,
+    unchanged,
+  );
   const title = values.title as string;
   const notes = cleanNotes(String(task.notes ?? ''));
-  return `---\n${frontmatter}\n---\n\n# ${title}\n${notes ? `\n${notes}\n` : ''}`;
+  const form = task.fileForm;
+  const keepBody = form?.body !== undefined && form.title === title && form.notes === notes;
+  return `---\n${frontmatter}\n---\n${keepBody ? form.body : writerBody(title, notes)}`;
 }
