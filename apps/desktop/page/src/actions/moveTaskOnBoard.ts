@@ -67,13 +67,21 @@ export function makeMoveTaskOnBoard(env: ActionEnv) {
     }
 
     const ops = storeOps(context);
-    const result = await context.session.runStoreChange(async (tasks, prev, root) => {
-      plan = planOn(tasks);
-      if (!plan || plan.noOp) {
-        return { tasks, errors: prev.errors, mutationApplied: false, noOp: true };
-      }
-      return ops.saveTasks(root, plan.changedTasks, prev);
-    });
+    // The board shows the move at once; the saves of the renumbered tasks follow in the queue.
+    const preview = (tasks: Task[]): Task[] => {
+      const shown = planOn(tasks);
+      return shown && !shown.noOp ? shown.tasks : tasks;
+    };
+    const result = await context.session.runStoreChange(
+      async (tasks, prev, root) => {
+        plan = planOn(tasks);
+        if (!plan || plan.noOp) {
+          return { tasks, errors: prev.errors, mutationApplied: false, noOp: true };
+        }
+        return ops.saveTasks(root, plan.changedTasks, prev);
+      },
+      { preview },
+    );
     const made = plan as MoveResult<Task> | null;
     if (!made || made.noOp || result?.mutationApplied !== true) return { applied: false };
     return movedIn(result.tasks);

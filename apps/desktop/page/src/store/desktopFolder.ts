@@ -6,9 +6,13 @@ import { cancelError } from './storeErrors';
 import type { TaskFolder } from './taskFolder';
 import { vaultCommands } from './vaultCommands';
 
+// Saves of one change under way at once: the back end runs each on its own worker.
+const DESKTOP_PARALLEL_SAVES = 8;
+
 // A folder granted to the desktop back end: every step is one of its task-folder commands.
 export function desktopFolder(rootPath: string): TaskFolder {
   return {
+    parallelSaves: DESKTOP_PARALLEL_SAVES,
     readTasks: () => readDesktopTasks(rootPath),
     saveTask: (task, options) => saveDesktopTask(rootPath, task, options),
     writeText: (relativePath, content) =>

@@ -1,5 +1,5 @@
 import { systemClock, type Task } from '@quillmark/core';
-import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store';
+import { serializeTaskFile, taskSavePath } from '@quillmark/markdown-store';
 import type { SaveOptions } from './taskFolder';
 import { desktopTaskCache, type ParsedTaskCache } from './parsedTaskCache';
 import { parseTaskFiles } from './taskFileList';
@@ -52,13 +52,13 @@ async function readListed(
   return read;
 }
 
-// Writes a task at its canonical path; the back end guards the file it replaces.
+// Writes a task where it belongs (taskSavePath); the back end guards the file it replaces.
 export async function saveDesktopTask(
   rootPath: string,
   task: Task,
   options: SaveOptions = {},
 ): Promise<SaveOutcome> {
-  const target = canonicalTaskPath(task, options.clock ?? systemClock);
+  const target = taskSavePath(task, options.clock ?? systemClock);
   const content = serializeTaskFile(task, task.frontmatter ?? {});
   const answer = await vaultCommands.writeTextFile({
     rootPath,

@@ -12,11 +12,14 @@ import {
   restoreTarget,
   serializeMatrices,
   sortTrash,
+  taskSavePath,
   trashItem,
+  vaultPathKey,
   type ConflictCopy,
   type TrashItem,
 } from '@quillmark/markdown-store';
 import { translate } from '../texts';
+import { saveInBatch } from './batchSaves';
 import { planHistoryApply, rebaseChanges } from './historyPlan';
 import { settleWrites } from './settleWrites';
 import {
@@ -80,30 +83,35 @@ export async function updateFolderTask(
   };
 }
 
+// The keys of the paths a save of the task reads or writes.
+function savePaths(task: Task): string[] {
+  const keys = [vaultPathKey(task.path), vaultPathKey(taskSavePath(task, systemClock))];
+  return [...new Set(keys.filter((key) => key !== ''))];
+}
+
 export async function saveFolderTasks(
   folder: TaskFolder,
   tasks: Task[],
   prev?: StorePrev,
 ): Promise<StoreResult> {
-  const saved: SavedTask[] = [];
-  for (const task of tasks) {
-    let outcome: SaveOutcome;
-    try {
-      outcome = await guardedSave(folder, task);
-    } catch (failure) {
-      const read = await folder.readTasks();
-      return {
-        tasks: read.tasks,
-        errors: batchStoppedMessages(
-          read.errors,
-          saved.map((entry) => entry.outcome),
-          task,
-          failure,
-        ),
-        mutationApplied: false,
-      };
-    }
-    saved.push({ task, outcome });
+  const { saved, failed } = await saveInBatch(
+    tasks,
+    (task) => guardedSave(folder, task),
+    folder.parallelSaves ?? 1,
+    savePaths,
+  );
+  if (failed) {
+    const read = await folder.readTasks();
+    return {
+      tasks: read.tasks,
+      errors: batchStoppedMessages(
+        read.errors,
+        saved.map((entry) => entry.outcome),
+        failed.task,
+        failed.failure,
+      ),
+      mutationApplied: false,
+    };
   }
   const settled = await settle(folder, prev, saved);
   const written = saved.filter((entry) => entry.outcome.written);

@@ -1,5 +1,5 @@
 import { systemClock, type Task } from '@quillmark/core';
-import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store';
+import { serializeTaskFile, taskSavePath } from '@quillmark/markdown-store';
 import type { HistoryDirection, TaskChange } from './storeTypes';
 
 // Matches no file, so the back end keeps a live file it was not shown as a conflict copy.
@@ -21,7 +21,7 @@ export interface HistoryPlan {
 export function sameFileContent(task: Task, live: Task | null | undefined): boolean {
   try {
     if (!live?.path) return false;
-    if (live.path !== canonicalTaskPath(task, systemClock)) return false;
+    if (live.path !== taskSavePath(task, systemClock)) return false;
     return (
       serializeTaskFile(task, task.frontmatter ?? {}) ===
       serializeTaskFile(live, live.frontmatter ?? {})

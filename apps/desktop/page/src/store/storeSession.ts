@@ -75,6 +75,9 @@ export interface StoreSessionDeps {
 export interface ChangeOptions {
   recordHistory?: boolean;
   mergeKey?: string;
+  // Draws the change over the list shown at once, until the store has answered it (a change
+  // that writes many files shows before they are written).
+  preview?: (tasks: Task[]) => Task[];
 }
 
 export interface OpenFolderOptions extends OpenVaultOptions {
@@ -92,6 +95,8 @@ export type HistoryEntryLike = Pick<HistoryEntry, 'changes'>;
 
 type Listener = () => void;
 
+type Preview = (tasks: Task[]) => Task[];
+
 function sameItems<T>(a: readonly T[], b: readonly T[]): boolean {
   return a.length === b.length && a.every((item, at) => item === b[at]);
 }
@@ -103,6 +108,10 @@ export class StoreSession {
   private generation = 0;
   private lastChangeAt = 0;
   private deps: StoreSessionDeps;
+  // The list as the folder holds it, which queued steps run on. The list shown is this one with
+  // the previews of the changes still queued drawn over it, oldest first.
+  private stored: Task[] = [];
+  private readonly previews = new Set<Preview>();
 
   constructor(deps: StoreSessionDeps) {
     this.deps = deps;
@@ -129,6 +138,26 @@ export class StoreSession {
   private update(partial: Partial<StoreSessionState>): void {
     this.state = { ...this.state, ...partial };
     for (const listener of [...this.listeners]) listener();
+  }
+
+  // The stored list becomes `tasks`; the list shown is it with the queued previews.
+  private showStored(tasks: Task[], partial: Partial<StoreSessionState> = {}): void {
+    this.stored = tasks;
+    let shown = tasks;
+    for (const preview of this.previews) {
+      try {
+        shown = preview(shown);
+      } catch {
+        // A preview that cannot be drawn leaves the list as the store holds it.
+      }
+    }
+    this.update({ ...partial, tasks: shown });
+  }
+
+  private addPreview(preview: Preview): Preview {
+    this.previews.add(preview);
+    this.showStored(this.stored);
+    return preview;
   }
 
   private now(): number {
@@ -178,45 +207,60 @@ export class StoreSession {
     options: ChangeOptions = {},
   ): Promise<StoreResult | undefined> => {
     const generation = this.generation;
+    const preview =
+      options.preview && this.state.root !== null ? this.addPreview(options.preview) : null;
+    // Whether the preview was still drawn (it goes with the answer, whatever it is).
+    const dropPreview = () => preview !== null && this.previews.delete(preview);
     return this.queue.enqueue(async () => {
       const root = this.state.root;
-      if (!this.isCurrent(generation) || root === null) return undefined;
-      this.lastChangeAt = this.now();
-      const before = this.state.tasks;
       try {
-        const answer = await operation(before, { tasks: before, errors: this.state.errors }, root);
-        if (!this.isCurrent(generation)) return undefined;
-        if (!answer) return answer ?? undefined;
-        if (answer.mutationApplied !== false) {
-          const changes = diffTaskLists(before, answer.tasks, answer.changedIds);
-          if (options.recordHistory === false) this.deps.history.rebaseHistory(changes);
-          else this.deps.history.recordChanges(changes, { mergeKey: options.mergeKey });
-        }
-        this.update(
-          Array.isArray(answer.errors)
-            ? { tasks: answer.tasks, errors: answer.errors }
-            : { tasks: answer.tasks },
-        );
-        return answer;
-      } catch (error) {
-        if (!this.isCurrent(generation)) return undefined;
-        this.update({ errors: [failureText(error) || this.t('vault.saveFailed')] });
-        throw error;
-      } finally {
+        if (!this.isCurrent(generation) || root === null) return undefined;
         this.lastChangeAt = this.now();
+        const before = this.stored;
+        try {
+          const answer = await operation(
+            before,
+            { tasks: before, errors: this.state.errors },
+            root,
+          );
+          if (!this.isCurrent(generation)) return undefined;
+          if (!answer) return answer ?? undefined;
+          if (answer.mutationApplied !== false) {
+            const changes = diffTaskLists(before, answer.tasks, answer.changedIds);
+            if (options.recordHistory === false) this.deps.history.rebaseHistory(changes);
+            else this.deps.history.recordChanges(changes, { mergeKey: options.mergeKey });
+          }
+          dropPreview();
+          this.showStored(
+            answer.tasks,
+            Array.isArray(answer.errors) ? { errors: answer.errors } : {},
+          );
+          return answer;
+        } catch (error) {
+          if (!this.isCurrent(generation)) return undefined;
+          dropPreview();
+          this.showStored(this.stored, {
+            errors: [failureText(error) || this.t('vault.saveFailed')],
+          });
+          throw error;
+        } finally {
+          this.lastChangeAt = this.now();
+        }
+      } finally {
+        if (dropPreview() && this.isCurrent(generation)) this.showStored(this.stored);
       }
     });
   };
 
   changeInMemory = (change: (tasks: Task[]) => Task[], options: ChangeOptions = {}): void => {
-    const before = this.state.tasks;
+    const before = this.stored;
     const after = change(before);
     if (options.recordHistory !== false) {
       this.deps.history.recordChanges(diffTaskLists(before, after), {
         mergeKey: options.mergeKey,
       });
     }
-    this.update({ tasks: after });
+    this.showStored(after);
   };
 
   rereadVault = (): Promise<void> => {
@@ -229,13 +273,13 @@ export class StoreSession {
         const read = await this.deps.store.rereadDesktop(root);
         if (read === null || !this.isCurrent(generation)) return;
         // A read that finds what is shown (the echo of an own save) changes nothing.
-        const tasks = sameItems(this.state.tasks, read.tasks) ? this.state.tasks : read.tasks;
+        const tasks = sameItems(this.stored, read.tasks) ? this.stored : read.tasks;
         const errors =
           read.errors.length > 0 && !sameItems(this.state.errors, read.errors)
             ? read.errors
             : this.state.errors;
-        if (tasks !== this.state.tasks || errors !== this.state.errors) {
-          this.update({ tasks, errors });
+        if (tasks !== this.stored || errors !== this.state.errors) {
+          this.showStored(tasks, { errors });
         }
       } catch (error) {
         if (this.isCurrent(generation)) this.addError(error);
@@ -258,9 +302,7 @@ export class StoreSession {
     const root = this.state.root;
     if (root === null) {
       if (isCurrent()) {
-        this.update({
-          tasks: applyChangesInMemory(this.state.tasks, entry.changes, direction),
-        });
+        this.showStored(applyChangesInMemory(this.stored, entry.changes, direction));
       }
       return Promise.resolve(undefined);
     }
@@ -272,7 +314,7 @@ export class StoreSession {
       try {
         const answer = await this.deps.store.applyHistory(root, entry.changes, direction);
         if (!stillCurrent()) return undefined;
-        this.update({ tasks: answer.tasks, errors: answer.errors });
+        this.showStored(answer.tasks, { errors: answer.errors });
         return answer.changes;
       } finally {
         this.lastChangeAt = this.now();
@@ -310,7 +352,9 @@ export class StoreSession {
     if (options.expectExisting && result.recreated && root.kind === 'desktop') {
       errors.push(this.t('vault.recreated', { path: root.path }));
     }
-    this.update({ root, tasks: result.tasks, errors });
+    // Previews of the folder left behind go with it.
+    this.previews.clear();
+    this.showStored(result.tasks, { root, errors });
     // The rest of the folder follows once the open tasks are shown.
     if (result.openOnly) void this.rereadVault();
     this.deps.history.resetHistory();

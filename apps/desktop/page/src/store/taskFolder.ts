@@ -38,6 +38,9 @@ export interface TaskFolder {
   removeTrashFile(name: string): Promise<void>;
   // The matrix list's text, or null when the folder has none.
   readMatricesText(): Promise<string | null>;
+  // How many saves of one change it takes at once (1 when absent): the tasks of a change are
+  // independent files, so a folder that writes them side by side may.
+  parallelSaves?: number;
   // A task as a clean save left it in the list, so the next read of its file need not parse it.
   noteSaved?(task: Task, previousPath?: string): void;
 }

@@ -1,5 +1,5 @@
 import { systemClock, type Task } from '@quillmark/core';
-import { canonicalTaskPath, samePath, serializeTaskFile } from '@quillmark/markdown-store';
+import { samePath, serializeTaskFile, taskSavePath } from '@quillmark/markdown-store';
 import type { SaveOutcome } from '../storeTypes';
 import type { SaveOptions } from '../taskFolder';
 import { browserHash, bytesHash } from './browserHash';
@@ -20,7 +20,7 @@ export interface BrowserSaveOptions extends SaveOptions {
 const sameBytes = (a: Uint8Array, b: Uint8Array) =>
   a.length === b.length && a.every((byte, at) => byte === b[at]);
 
-// Writes a task at its canonical path. A file changed since it was read is kept as a conflict
+// Writes a task where it belongs (taskSavePath). A file changed since it was read is kept as a conflict
 // copy, a different file at a new name as a displaced copy; a file deleted meanwhile is not
 // brought back. Copies keep the other file's exact bytes.
 export async function saveBrowserTask(
@@ -29,7 +29,7 @@ export async function saveBrowserTask(
   options: BrowserSaveOptions,
   now: () => number,
 ): Promise<SaveOutcome> {
-  const target = canonicalTaskPath(task, options.clock ?? systemClock);
+  const target = taskSavePath(task, options.clock ?? systemClock);
   const previous = options.previousPath || (options.removePreviousPath ? task.path || '' : '');
   const given = options.expectedContentHash;
   const expected = (
