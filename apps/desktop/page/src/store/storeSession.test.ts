@@ -102,6 +102,91 @@ describe('store session: changes', () => {
     expect(recorded).toHaveLength(2);
   });
 
+  describe('a change drawn before it is saved', () => {
+    const titled = (title: string) => (tasks: Task[]) =>
+      tasks.map((t) => ({ ...t, title }) as Task);
+    const titles = (session: StoreSession) => session.getState().tasks.map((t) => t.title);
+
+    it('shows the preview at once while the queued step works on the stored list', async () => {
+      const { session, recorded } = setup({
+        openVault: vi.fn(async () => opened('/t', [task('a', 'stored')])),
+      });
+      await session.openVaultFolder({ rootPath: '/t', trusted: true });
+      const hold = deferred<void>();
+      void session.queueStoreChange(() => hold.promise);
+      const answer = deferred<StoreResult>();
+      const seen: string[] = [];
+      const change = session.runStoreChange(
+        async (tasks) => {
+          seen.push(...tasks.map((t) => t.title));
+          return answer.promise;
+        },
+        { preview: titled('moved') },
+      );
+      expect(titles(session)).toEqual(['moved']);
+      // A later change is drawn over the first one.
+      const later = session.runStoreChange(async (_tasks, prev) => prev, {
+        preview: (tasks) => tasks.map((t) => ({ ...t, title: `${t.title}+` }) as Task),
+      });
+      expect(titles(session)).toEqual(['moved+']);
+      hold.resolve();
+      await new Promise((done) => setTimeout(done, 0));
+      expect(seen).toEqual(['stored']);
+      answer.resolve({ tasks: [task('a', 'saved')], errors: [] });
+      await change;
+      expect(titles(session)).toEqual(['saved+']);
+      await later;
+      expect(titles(session)).toEqual(['saved']);
+      expect(recorded[0]).toEqual([
+        { id: 'a', before: task('a', 'stored'), after: task('a', 'saved') },
+      ]);
+    });
+
+    it.each([
+      ['a failure', () => Promise.reject('disk full'), ['disk full']],
+      [
+        'an answer that applied nothing',
+        async () => ({ tasks: [task('a', 'stored')], errors: ['no'], mutationApplied: false }),
+        ['no'],
+      ],
+      ['no answer', async () => null, []],
+    ])('takes the preview back after %s', async (_, operation, errors) => {
+      const { session } = setup({
+        openVault: vi.fn(async () => opened('/t', [task('a', 'stored')])),
+      });
+      await session.openVaultFolder({ rootPath: '/t', trusted: true });
+      await session
+        .runStoreChange(operation as () => Promise<StoreResult | null>, {
+          preview: titled('moved'),
+        })
+        .catch(() => undefined);
+      expect(titles(session)).toEqual(['stored']);
+      expect(session.getState().errors).toEqual(errors);
+    });
+
+    it('drops the previews of a folder left behind', async () => {
+      const { session } = setup({
+        openVault: vi.fn(async (options) => opened(options.rootPath ?? '', [task('a', 'stored')])),
+      });
+      await session.openVaultFolder({ rootPath: '/one', trusted: true });
+      const hold = deferred<StoreResult>();
+      const change = session.runStoreChange(() => hold.promise, { preview: titled('moved') });
+      await Promise.resolve();
+      await session.openVaultFolder({ rootPath: '/two', trusted: true });
+      expect(titles(session)).toEqual(['stored']);
+      hold.resolve({ tasks: [], errors: [] });
+      await change;
+      expect(titles(session)).toEqual(['stored']);
+    });
+
+    it('draws nothing without a folder', () => {
+      const { session } = setup();
+      void session.runStoreChange(async () => null, { preview: titled('moved') });
+      session.changeInMemory(() => [task('a', 'memory')]);
+      expect(titles(session)).toEqual(['memory']);
+    });
+  });
+
   it('drops an answer that arrives after another folder was opened, recording nothing', async () => {
     const { session, recorded } = setup();
     await session.openVaultFolder({ rootPath: '/one', trusted: true });

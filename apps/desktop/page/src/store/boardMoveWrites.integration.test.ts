@@ -1,0 +1,210 @@
+/// <reference types="node" />
+// A board move in a real folder through the store session and the real back end (qm-call): the
+// files it rewrites, a hand-written file it renumbers, and a write that fails midway.
+import { activeTasksInQuadrant, moveTask, normalizeTask, type Task } from '@quillmark/core';
+import { canonicalTaskPath, serializeTaskFile } from '@quillmark/markdown-store';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { readDesktopTasks } from './desktopTasks';
+import { sessionStore } from './sessionStore';
+import { saveTasks } from './storeClient';
+import { StoreSession } from './storeSession';
+import { qmCallAvailable, startQmCallBridge, type QmCallBridge } from './testing/qmCallBridge';
+import { vaultCommands } from './vaultCommands';
+
+const UPDATED = '2025-03-10T09:00:00.000Z';
+
+// A file as a person wrote it: "#4471" after the title is a YAML comment.
+const INVOICE_PATH = 'Tasks/active/2025-03-01-order-invoice-4471--inv4471a.md';
+const INVOICE = `---
+schema_version: 1
+id: inv4471a
+title: Order invoice #4471
+matrix_id: general
+quadrant: 1
+status: active
+completed: false
+position: 2
+priority: normal
+created: "2025-03-01T08:00:00.000Z"
+updated: "2025-03-01T08:00:00.000Z"
+tags: [money]
+---
+
+# Order invoice #4471
+
+Ask Anna.
+`;
+
+let bridge: QmCallBridge;
+let root: string;
+const immutable: string[] = [];
+
+function writeTask(fields: Partial<Task>): Task {
+  const task = normalizeTask({ createdAt: '2025-03-01T08:00:00.000Z', ...fields });
+  const path = canonicalTaskPath(task);
+  writeFileSync(join(root, path), serializeTaskFile(task));
+  return { ...task, path };
+}
+
+function newSession(): StoreSession {
+  return new StoreSession({
+    store: sessionStore,
+    history: { recordChanges: () => {}, rebaseHistory: () => {}, resetHistory: () => {} },
+    matrices: { profiles: () => [], setProfiles: () => {}, merge: (list) => list },
+    storage: null,
+    translate: (key) => key,
+    rootNotChosenPath: () => '',
+  });
+}
+
+async function openSession(): Promise<StoreSession> {
+  await vaultCommands.adoptRoots([root]);
+  const session = newSession();
+  expect(await session.openVaultFolder({ rootPath: root, trusted: true })).toBe(true);
+  await session.settled();
+  return session;
+}
+
+// The board's move of the first task of quadrant 1 to the top of quadrant 2.
+function moveFirstToSchedule(session: StoreSession) {
+  const plan = (tasks: Task[]) =>
+    moveTask(tasks, {
+      taskId: activeTasksInQuadrant(tasks, 1, 'general')[0].id,
+      matrixId: 'general',
+      destinationQuadrant: 2,
+      destinationIndex: 0,
+      updatedAt: UPDATED,
+    });
+  return session.runStoreChange(
+    (tasks, prev, folder) => saveTasks(folder, plan(tasks).changedTasks, prev),
+    { preview: (tasks) => plan(tasks).tasks },
+  );
+}
+
+const quadrantOrder = (tasks: Task[], quadrant: number) =>
+  activeTasksInQuadrant(tasks, quadrant, 'general').map((task) => task.id);
+
+function filesUnder(folder: string): Record<string, string> {
+  const files: Record<string, string> = {};
+  for (const name of readdirSync(join(root, folder))) {
+    files[`${folder}/${name}`] = readFileSync(join(root, folder, name), 'utf8');
+  }
+  return files;
+}
+
+// Makes a file unchangeable, even for root (a read-only file the back end cannot replace).
+function makeUnchangeable(path: string): boolean {
+  try {
+    execFileSync('chattr', ['+i', join(root, path)], { stdio: 'ignore' });
+    immutable.push(join(root, path));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+beforeEach(() => {
+  if (!qmCallAvailable()) return;
+  bridge = startQmCallBridge();
+  bridge.install();
+  root = join(bridge.home, 'Tasks folder');
+  for (const folder of ['Tasks/active', 'Tasks/completed', 'Archive', '.quillmark/trash']) {
+    mkdirSync(join(root, folder), { recursive: true });
+  }
+});
+
+afterEach(async () => {
+  for (const path of immutable.splice(0)) execFileSync('chattr', ['-i', path]);
+  await bridge?.close();
+});
+
+describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
+  it('rewrites only the renumbered files and leaves a hand-written one as it was', async () => {
+    const first = writeTask({ id: 'aaaa0001', title: 'Pay rent', quadrant: 1, position: 0 });
+    const second = writeTask({ id: 'aaaa0002', title: 'Book train', quadrant: 1, position: 1 });
+    writeFileSync(join(root, INVOICE_PATH), INVOICE);
+    writeTask({ id: 'aaaa0004', title: 'Call bank', quadrant: 1, position: 3 });
+    const scheduled = writeTask({ id: 'bbbb0001', title: 'Plan trip', quadrant: 2, position: 0 });
+    const other = writeTask({ id: 'cccc0001', title: 'Sort mail', quadrant: 3, position: 0 });
+    const session = await openSession();
+    expect(session.getState().tasks.find((t) => t.id === 'inv4471a')?.title).toBe('Order invoice');
+    const before = filesUnder('Tasks/active');
+
+    const answer = await moveFirstToSchedule(session);
+    expect(answer?.mutationApplied).toBe(true);
+    expect(session.getState().errors).toEqual([]);
+    const after = filesUnder('Tasks/active');
+    expect(Object.keys(after)).toEqual(Object.keys(before));
+    const rewritten = Object.keys(after).filter((path) => after[path] !== before[path]);
+    // The renumbering: the three left in quadrant 1, the moved task and the one it pushed down.
+    expect(rewritten.sort()).toEqual(
+      [
+        first.path,
+        second.path,
+        INVOICE_PATH,
+        scheduled.path,
+        'Tasks/active/2025-03-01-call-bank--aaaa0004.md',
+      ].sort(),
+    );
+    expect(after[other.path]).toBe(before[other.path]);
+
+    const oldLines = INVOICE.split('\n');
+    const changed = after[INVOICE_PATH].split('\n').filter((line, at) => line !== oldLines[at]);
+    expect(changed).toEqual(['position: 1', `updated: "${UPDATED}"`]);
+    expect(after[INVOICE_PATH].endsWith('---\n\n# Order invoice #4471\n\nAsk Anna.\n')).toBe(true);
+    expect(quadrantOrder(session.getState().tasks, 1)).toEqual([
+      'aaaa0002',
+      'inv4471a',
+      'aaaa0004',
+    ]);
+  });
+
+  it('shows a write that fails midway, stops the batch and loses nothing', async () => {
+    const open: Task[] = [];
+    for (let i = 0; i < 20; i += 1) {
+      const id = `q1task${String(i).padStart(2, '0')}`;
+      open.push(
+        writeTask({ id, title: `Task ${i}`, quadrant: 1, position: i, notes: `Note ${i}` }),
+      );
+    }
+    open.push(writeTask({ id: 'q2task00', title: 'Scheduled', quadrant: 2, position: 0 }));
+    const session = await openSession();
+    const stuck = open[3];
+    if (!makeUnchangeable(stuck.path)) return; // needs root (CAP_LINUX_IMMUTABLE)
+    const before = filesUnder('Tasks/active');
+    const shown: Task[][] = [];
+    const stop = session.subscribe(() => shown.push(session.getState().tasks));
+
+    const answer = await moveFirstToSchedule(session);
+    stop();
+    // Drawn at once, before the back end answered.
+    expect(shown.length).toBeGreaterThan(1);
+    expect(quadrantOrder(shown[0], 2)[0]).toBe('q1task00');
+
+    expect(answer?.mutationApplied).toBe(false);
+    const { errors, tasks } = session.getState();
+    expect(errors).toHaveLength(1);
+    expect(errors[0]).toContain(`Task reorder stopped while writing ${stuck.path}: replace `);
+    expect(errors[0]).toContain('copy fallback also failed');
+
+    // Nothing lost: every task is there with its title and notes, every file reads, the stuck
+    // file is as it was, and no temporary file or copy was left behind.
+    const after = filesUnder('Tasks/active');
+    expect(Object.keys(after)).toEqual(Object.keys(before));
+    expect(after[stuck.path]).toBe(before[stuck.path]);
+    expect(tasks.map((task) => [task.id, task.title, task.notes]).sort()).toEqual(
+      open.map((task) => [task.id, task.title, task.notes]).sort(),
+    );
+    // The list shown is the folder as it is: no move drawn that was not saved.
+    const places = (list: Task[]) =>
+      list.map((task) => `${task.id} ${task.quadrant} ${task.position}`);
+    expect(places(tasks)).toEqual(places((await readDesktopTasks(root)).tasks));
+    // Saves after the failed one did not start: some files kept their places.
+    const rewritten = Object.keys(after).filter((path) => after[path] !== before[path]);
+    expect(rewritten.length).toBeGreaterThan(0);
+    expect(rewritten.length).toBeLessThan(open.length - 1);
+  });
+});
