@@ -4,7 +4,7 @@
 // against the same 300 open tasks alone. Start-up until the board is interactive, an Alt+arrow
 // move, a completion and a title edit until shown, a search keystroke until filtered, the DOM
 // size, and the PSS of the program and its web processes idle and after 30 moves.
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { afterAll, expect, it } from 'vitest';
@@ -18,6 +18,11 @@ import {
 } from './scale/taskFolder';
 
 const MOVES = 30;
+// A board of 2,000 open tasks (about 500 a quadrant) against one of 100: a move renumbers the
+// two quadrants, which the board shows at once while the files are written.
+const LARGE_BOARD: FolderShape = { active: 2_000, completed: 0 };
+const SMALL_BOARD: FolderShape = { active: 100, completed: 0 };
+const MOVE_ROUNDS = 5;
 const ROUNDS = 5;
 const haveProgram = () =>
   process.env.QM_PROGRAM_BENCH === '1' &&
@@ -179,6 +184,86 @@ async function measure(shape: FolderShape): Promise<Figures> {
   }
 }
 
+interface MoveFigures {
+  shown: number;
+  written: number;
+  // Files rewritten beyond those the renumbering needs, in the worst round.
+  extra: number;
+}
+
+// The open task files and when each was last written.
+function activeFiles(folder: string): Map<string, number> {
+  const active = join(folder, 'Tasks', 'active');
+  return new Map(readdirSync(active).map((name) => [name, statSync(join(active, name)).mtimeMs]));
+}
+
+// Alt+Right on the first task of quadrant 1: until its row shows in quadrant 2, until every file
+// of the renumbering is written, and how many files were rewritten against how many the
+// renumbering of the two quadrants needs.
+async function measureMoves(shape: FolderShape): Promise<MoveFigures> {
+  const profile = new Profile('moves');
+  const folder = join(profile.dir, 'home', 'Documents', 'Quillmark AI');
+  writeScaleFolder(folder, shape);
+  const app = await driver!.open(profile);
+  try {
+    await waitFor(() => app.eval(INTERACTIVE, shape.active), 'the board', 120_000);
+    const figures: MoveFigures[] = [];
+    for (let round = 0; round < MOVE_ROUNDS; round += 1) {
+      const counts = (await app.eval(
+        `return [...document.querySelectorAll('.quadrant .task-count')].map((c) => Number(c.textContent))`,
+      )) as number[];
+      // The moved task and every task after it in both quadrants take a new position.
+      const needed = counts[0] + counts[1];
+      const id = String(
+        await app.eval(
+          `return document.querySelector('[data-quadrant="1"] .task-row').getAttribute('data-task-id')`,
+        ),
+      );
+      await app.eval(
+        `document.querySelector('.task-row[data-task-id="' + arguments[0] + '"]').focus()`,
+        id,
+      );
+      const before = activeFiles(folder);
+      const texts = new Map(
+        [...before.keys()].map((name) => [
+          name,
+          readFileSync(join(folder, 'Tasks', 'active', name), 'utf8'),
+        ]),
+      );
+      const start = performance.now();
+      await app.driver
+        .actions()
+        .keyDown(Key.ALT)
+        .sendKeys(Key.ARROW_RIGHT)
+        .keyUp(Key.ALT)
+        .perform();
+      await waitFor(async () => (await app.eval(QUADRANT_OF, id)) === '2', 'the move', 60_000);
+      const shown = performance.now() - start;
+      const changed = () => {
+        let count = 0;
+        for (const [name, mtime] of activeFiles(folder)) if (before.get(name) !== mtime) count += 1;
+        return count;
+      };
+      await waitFor(async () => changed() >= needed, 'the files of the move', 120_000);
+      const written = performance.now() - start;
+      await new Promise((done) => setTimeout(done, 2500));
+      let rewritten = 0;
+      for (const [name, text] of texts) {
+        if (readFileSync(join(folder, 'Tasks', 'active', name), 'utf8') !== text) rewritten += 1;
+      }
+      figures.push({ shown, written, extra: rewritten - needed });
+    }
+    return {
+      shown: median(figures.map((f) => f.shown)),
+      written: median(figures.map((f) => f.written)),
+      extra: Math.max(...figures.map((f) => f.extra)),
+    };
+  } finally {
+    await app.close();
+    await profile.cleanUp();
+  }
+}
+
 function line(name: string, what: string, ours: number, base: number, unit: string, goal: number) {
   const digits = unit === 'MB' ? 1 : 0;
   console.log(
@@ -219,3 +304,24 @@ it.skipIf(!haveProgram())(
     console.log(`program-dom: ${ours.dom} elements on the board against ${base.dom} (no goal)`);
   },
 );
+
+it.skipIf(!haveProgram())('a move on a board of 2,000 open tasks against one of 100', async () => {
+  if (!driver) {
+    driver = new Driver();
+    await driver.start();
+  }
+  const base = await measureMoves(SMALL_BOARD);
+  const ours = await measureMoves(LARGE_BOARD);
+  line('program-move-large', 'Alt+arrow move until shown', ours.shown, base.shown, 'ms', 3);
+  console.log(
+    `program-move-large-written: Alt+arrow move until every file is written ` +
+      `${ours.written.toFixed(0)} ms against ${base.written.toFixed(0)} ms (no goal)`,
+  );
+  // Only the files whose position changed are rewritten.
+  console.log(
+    `program-move-large-files: files rewritten beyond the renumbering ${ours.extra} ` +
+      `against ${base.extra} (goal: 0)`,
+  );
+  expect(ours.extra).toBe(0);
+  expect(base.extra).toBe(0);
+});
