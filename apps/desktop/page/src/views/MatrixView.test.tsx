@@ -204,6 +204,47 @@ describe('MatrixView', () => {
     expect(document.activeElement).toBe(row('a'));
   });
 
+  it.each([
+    ['saved', { applied: true, task: { ...a, quadrant: 2 as Quadrant, position: 0 } }],
+    ['refused', { applied: false }],
+  ])('keeps the focus on a row the board draws moved before the move is %s', async (_, answer) => {
+    vi.useFakeTimers();
+    let finish: (result: MoveResult) => void = () => {};
+    const { row, rerender, callbacks } = renderBoard(
+      () => new Promise<MoveResult>((resolve) => (finish = resolve)),
+    );
+    const board = (quadrants: Record<Quadrant, Task[]>) => (
+      <MatrixView
+        quadrants={([1, 2, 3, 4] as Quadrant[]).map((quadrant) => ({
+          quadrant,
+          tasks: quadrants[quadrant],
+        }))}
+        inlineAddQuadrant={null}
+        expandedNotes={new Set()}
+        editingTaskId={null}
+        today="2025-03-12"
+        {...callbacks}
+      />
+    );
+    row('a').focus();
+    fireEvent.keyDown(row('a'), { key: 'ArrowRight', altKey: true });
+    // The board draws the move at once, while its save is under way.
+    rerender(board({ 1: [b], 2: [{ ...a, quadrant: 2 }], 3: [c], 4: [] }));
+    await act(async () => {
+      vi.advanceTimersByTime(20);
+    });
+    expect(row('a').closest('[data-quadrant]')!.getAttribute('data-quadrant')).toBe('2');
+    expect(document.activeElement).toBe(row('a'));
+    if (!answer.applied) rerender(board({ 1: [a, b], 2: [], 3: [c], 4: [] }));
+    await act(async () => finish(answer));
+    await act(async () => {
+      vi.advanceTimersByTime(20);
+    });
+    const place = answer.applied ? '2' : '1';
+    expect(row('a').closest('[data-quadrant]')!.getAttribute('data-quadrant')).toBe(place);
+    expect(document.activeElement).toBe(row('a'));
+  });
+
   it('gives the focus to the next row once a completed row has gone', async () => {
     vi.useFakeTimers();
     vi.stubGlobal('matchMedia', (query: string) => ({ matches: query.includes('reduce') }));

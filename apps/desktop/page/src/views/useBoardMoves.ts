@@ -10,7 +10,9 @@ export const DROP_ANIMATION_MS = 320;
 
 interface PendingFocus {
   taskId: string;
-  quadrant: number;
+  // The quadrant the row is to be focused in; null while the move is saved (the board may draw
+  // it in its new place before that).
+  quadrant: number | null;
   origin: Element | null;
 }
 
@@ -49,13 +51,28 @@ export function useBoardMoves(
   const move = useStableCallback(async (task: Task, request: MoveRequest) => {
     setDropTarget(null);
     const origin = document.activeElement;
+    const keyboard = request.kind === 'keyboard';
+    if (keyboard) pendingFocus.current = { taskId: task.id, quadrant: null, origin };
+    // A move that did not apply leaves its row where it was: the focus goes back with it unless
+    // the user has gone on meanwhile.
+    const stayed = () => {
+      if (!keyboard) return;
+      const active = document.activeElement;
+      if (active !== rowOfTask(board.current, task.id) && !focusIsLost()) return;
+      pendingFocus.current = { taskId: task.id, quadrant: task.quadrant, origin: active };
+      setFocusChecks((count) => count + 1);
+    };
     let result: MoveResult;
     try {
       result = await onReorder(task, request);
     } catch {
+      stayed();
       return;
     }
-    if (!result || !result.applied) return;
+    if (!result || !result.applied) {
+      stayed();
+      return;
+    }
     const moved = result.task ?? task;
 
     if (animationTimer.current !== null) clearTimeout(animationTimer.current);
@@ -85,8 +102,9 @@ export function useBoardMoves(
     }
   });
 
-  // The moved row may be drawn in its new quadrant some renders after the save answered; until
-  // then the old row (or nothing, once it is gone) holds the focus.
+  // The moved row may be drawn in its new quadrant before the save answered (the board shows the
+  // move at once) or some renders after; until then the old row (or nothing, once it is gone)
+  // holds the focus.
   useEffect(() => {
     const pending = pendingFocus.current;
     if (!pending) return;
@@ -96,7 +114,8 @@ export function useBoardMoves(
     }
     const row = rowOfTask(board.current, pending.taskId);
     const shownIn = row?.closest('[data-quadrant]')?.getAttribute('data-quadrant');
-    if (!row || shownIn !== String(pending.quadrant)) return;
+    if (!row || (pending.quadrant !== null && shownIn !== String(pending.quadrant))) return;
+    if (pending.quadrant === null && row === document.activeElement) return;
     pendingFocus.current = null;
     row.focus();
   });
