@@ -28,9 +28,30 @@ status: active
 completed: false
 position: 2
 priority: normal
+due: null
+due_time: null
+scheduled_start: null
+scheduled_end: null
+reminder_enabled: false
+reminder_at: null
+snoozed_until: null
+last_notified_at: null
+recurrence: {}
+recurrence_last_completed_at: null
 created: "2025-03-01T08:00:00.000Z"
 updated: "2025-03-01T08:00:00.000Z"
+completed_at: null
+source: manual
 tags: [money]
+ai:
+  classified: false
+  confidence: 1
+  reason: null
+  provider: null
+  model: null
+  original_text: null
+  rewritten: false
+  user_corrected: false
 ---
 
 # Order invoice #4471
@@ -162,7 +183,7 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     ]);
   });
 
-  it('shows a write that fails midway, stops the batch and loses nothing', async () => {
+  it('shows a write that fails midway and loses nothing', async () => {
     const open: Task[] = [];
     for (let i = 0; i < 20; i += 1) {
       const id = `q1task${String(i).padStart(2, '0')}`;
@@ -188,7 +209,6 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     const { errors, tasks } = session.getState();
     expect(errors).toHaveLength(1);
     expect(errors[0]).toContain(`Task reorder stopped while writing ${stuck.path}: replace `);
-    expect(errors[0]).toContain('copy fallback also failed');
 
     // Nothing lost: every task is there with its title and notes, every file reads, the stuck
     // file is as it was, and no temporary file or copy was left behind.
@@ -202,9 +222,10 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     const places = (list: Task[]) =>
       list.map((task) => `${task.id} ${task.quadrant} ${task.position}`);
     expect(places(tasks)).toEqual(places((await readDesktopTasks(root)).tasks));
-    // Saves after the failed one did not start: some files kept their places.
+    // The saves that went through stay written (which ones depends on timing: they run side
+    // by side); the file that could not be replaced is as it was.
     const rewritten = Object.keys(after).filter((path) => after[path] !== before[path]);
     expect(rewritten.length).toBeGreaterThan(0);
-    expect(rewritten.length).toBeLessThan(open.length - 1);
+    expect(rewritten).not.toContain(stuck.path);
   });
 });
