@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reminder notifications over a private session bus against a fake notification server.
-# Usage (inside dbus-run-session): notifications.sh QM_CALL HELPER_DIR
+# Usage (inside scripts/lib/private-bus): notifications.sh QM_CALL HELPER_DIR
 set -uo pipefail
 qm_call=$1
 helpers=$2

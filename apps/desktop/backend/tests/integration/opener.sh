@@ -2,7 +2,7 @@
 # Opening folders and task files through the desktop's default programs (stub programs on
 # PATH, registered for text/plain and inode/directory) and revealing a file through a fake
 # org.freedesktop.FileManager1 on a private session bus.
-# Usage (inside dbus-run-session): opener.sh QM_CALL HELPER_DIR
+# Usage (inside scripts/lib/private-bus): opener.sh QM_CALL HELPER_DIR
 set -uo pipefail
 qm_call=$1
 helpers=$2

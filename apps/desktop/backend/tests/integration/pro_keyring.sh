@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The hosted account's credentials in a real Secret Service: gnome-keyring on a private
 # session bus, the account suite against it and a loopback fake of the account functions.
-# Usage (inside dbus-run-session): pro_keyring.sh BACKEND_TESTS
+# Usage (inside scripts/lib/private-bus): pro_keyring.sh BACKEND_TESTS
 set -uo pipefail
 backend_tests=$1
 work=$(mktemp -d)
