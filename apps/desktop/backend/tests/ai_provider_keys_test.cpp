@@ -16,6 +16,12 @@ using Op = MemoryCredentialStore::Op;
 const std::string kGeminiKey = "AIza" + std::string(30, 'g');
 const std::string kOpenAiKey = "sk-" + std::string(40, 'o');
 
+std::string repeated(std::string_view piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(ProviderKeyRules, CheckOrderIsEmptyThenLengthThenPrefix) {
   struct Case {
     std::string id;
@@ -38,6 +44,17 @@ TEST(ProviderKeyRules, CheckOrderIsEmptyThenLengthThenPrefix) {
       {"pro", kGeminiKey, "Quillmark Pro does not use saved API keys."},
       {"none", kGeminiKey, "Choose a supported AI provider."},
       {"Gemini", kGeminiKey, "Choose a supported AI provider."},
+      // Far longer than any real key: refused before the prefix is looked at.
+      {"gemini", "AIza" + std::string(4092, 'k'), ""},
+      {"gemini", "AIza" + std::string(4093, 'k'), "Gemini keys should be at most 4096 characters."},
+      {"openai", "sk-" + std::string(1048576, 'a'),
+       "OpenAI keys should be at most 4096 characters."},
+      {"groq", std::string(5000, 'x'), "Groq keys should be at most 4096 characters."},
+      // 4,096 characters pass however many bytes they take.
+      {"anthropic", "sk-ant-" + std::string(4089, 'a'), ""},
+      {"anthropic", "sk-ant-" + repeated("\u00e9", 4089), ""},
+      {"anthropic", "sk-ant-" + repeated("\u00e9", 4090),
+       "Anthropic keys should be at most 4096 characters."},
       // 29 scalar values (one outside the BMP, four bytes): too short for the back end.
       {"gemini", "AIza" + std::string(24, 'x') + "\U0001F600",
        "Gemini keys should be at least 30 characters."},
@@ -71,11 +88,30 @@ TEST(ProviderKeys, SaveTrimsStoresUnderTheProviderAccountAndAnswersMasked) {
   EXPECT_EQ(
       json.dump(),
       R"({"supported":true,"message":"Provider keys are stored in the operating system credential store.","providers":[)"
-      R"({"id":"gemini","label":"Gemini","hasKey":true,"masked":"AIza...gggg"},)"
-      R"({"id":"openai","label":"OpenAI","hasKey":false,"masked":""},)"
-      R"({"id":"anthropic","label":"Anthropic","hasKey":false,"masked":""},)"
-      R"({"id":"groq","label":"Groq","hasKey":false,"masked":""}]})");
+      R"({"id":"gemini","label":"Gemini","hasKey":true,"masked":"AIza...gggg","locked":false},)"
+      R"({"id":"openai","label":"OpenAI","hasKey":false,"masked":"","locked":false},)"
+      R"({"id":"anthropic","label":"Anthropic","hasKey":false,"masked":"","locked":false},)"
+      R"({"id":"groq","label":"Groq","hasKey":false,"masked":"","locked":false}],"locked":false})");
   EXPECT_EQ(json.dump().find(kGeminiKey), std::string::npos);
+}
+
+// A locked keyring at start: the state tells which keys are there without asking for the
+// keyring's password; nothing is shown of them.
+TEST(ProviderKeys, StateOfALockedKeyringNeverPromptsAndTellsLocked) {
+  MemoryCredentialStore store;
+  ASSERT_TRUE(save_provider_key(store, "gemini", kGeminiKey));
+  store.lock(true);
+  auto state = provider_key_state(store);
+  ASSERT_TRUE(state) << state.error();
+  EXPECT_EQ(store.prompts(), 0);
+  EXPECT_TRUE(store.is_locked());
+  EXPECT_TRUE(state->locked);
+  const auto json = to_json(*state);
+  EXPECT_EQ(json["providers"][0].dump(),
+            R"({"id":"gemini","label":"Gemini","hasKey":true,"masked":"","locked":true})");
+  EXPECT_EQ(json["providers"][1].dump(),
+            R"({"id":"openai","label":"OpenAI","hasKey":false,"masked":"","locked":false})");
+  EXPECT_EQ(json["locked"], true);
 }
 
 TEST(ProviderKeys, RefusedKeysAreNeverWritten) {

@@ -301,14 +301,17 @@ TEST_F(ProAccount, StoredRecordEdgeCases) {
 class PausingStore final : public platform::CredentialStore {
  public:
   explicit PausingStore(platform::CredentialStore& inner) : inner_(inner) {}
-  Result<std::optional<std::string>> read(std::string_view s, std::string_view a) override {
-    return inner_.read(s, a);
+  platform::CredentialResult<std::optional<std::string>> read(std::string_view s,
+                                                              std::string_view a,
+                                                              platform::Unlock unlock) override {
+    return inner_.read(s, a, unlock);
   }
-  Status write(std::string_view s, std::string_view a, std::string_view text) override {
+  platform::CredentialResult<void> write(std::string_view s, std::string_view a,
+                                         std::string_view text) override {
     pause_if_held(a);
     return inner_.write(s, a, text);
   }
-  Status remove(std::string_view s, std::string_view a) override {
+  platform::CredentialResult<void> remove(std::string_view s, std::string_view a) override {
     pause_if_held(a);
     return inner_.remove(s, a);
   }
@@ -428,6 +431,57 @@ TEST_F(ProCommands, SecretsReachNoAnswerAndNoLogLine) {
     EXPECT_EQ(text.find(kToken), std::string::npos) << text;
     EXPECT_EQ(text.find("PRIVATE KEY"), std::string::npos) << text;
   }
+}
+
+// With the keyring locked, nothing that runs by itself asks for its password: the start-up
+// retry ends as on a read failure and the status read fails with a clear text. A sign-out
+// asks once; dismissed, it fails and keeps the sign-in.
+TEST_F(ProCommands, ALockedKeyringIsUnlockedOnlyByAnActionAndOnlyOnce) {
+  ASSERT_TRUE(enrol());
+  fake.set_offline(true);
+  ASSERT_TRUE(sign_out_device(store));  // one revocation owed
+  fake.set_offline(false);
+  ASSERT_TRUE(enrol());
+  const auto owed = owed_ids();
+  ASSERT_EQ(owed.size(), 1u);
+  const auto revokes = fake.requests_to("desktop-revoke").size();
+  store.lock(false);
+
+  pending_revoke_task(store);
+  EXPECT_EQ(store.prompts(), 0);
+  EXPECT_EQ(fake.requests_to("desktop-revoke").size(), revokes);
+  EXPECT_EQ(owed_ids(), owed);
+
+  auto status = call("ai_pro_account_status");
+  ASSERT_FALSE(status);
+  EXPECT_EQ(status.error(), "read Pro credential (pro_credential): the test keyring is locked");
+  EXPECT_EQ(store.prompts(), 0);
+
+  auto signed_out = call("ai_pro_sign_out");
+  ASSERT_FALSE(signed_out);
+  EXPECT_EQ(signed_out.error(),
+            "delete Pro credential (pro_credential): the test keyring is locked");
+  EXPECT_EQ(store.prompts(), 1);
+  EXPECT_TRUE(entry(kCredentialEntry));
+  EXPECT_EQ(owed_ids(), owed);
+
+  // Unlocked at the prompt: the sign-out goes through with that one prompt.
+  store.lock(true);
+  EXPECT_EQ(*call("ai_pro_sign_out"), nullptr);
+  EXPECT_EQ(store.prompts(), 2);
+  EXPECT_FALSE(entry(kCredentialEntry));
+}
+
+TEST_F(ProAccount, StartUpRetryWithoutAUsableConfigurationReadsNothing) {
+  ASSERT_TRUE(enrol());
+  fake.set_offline(true);
+  ASSERT_TRUE(sign_out_device(store));
+  const auto reads = store.reads();
+  set_pro_config_document_for_tests(
+      R"({"gatewayBaseUrl":"","functionsBaseUrl":"","supabaseUrl":"","supabaseAnonKey":"","providerId":""})");
+  pending_revoke_task(store);
+  EXPECT_EQ(store.reads(), reads);
+  EXPECT_EQ(owed_ids().size(), 1u);
 }
 
 // The reply reader against a plain loopback server: size cap, redirects, any status.

@@ -19,22 +19,22 @@ TEST(SecretCredentialStore, RoundTripReplaceAndRemove) {
   SecretCredentialStore store;
   const std::string service = "QmStoreTest";
   ASSERT_TRUE(store.remove(service, "one"));
-  auto missing = store.read(service, "one");
-  ASSERT_TRUE(missing) << missing.error();
+  auto missing = store.read(service, "one", Unlock::Never);
+  ASSERT_TRUE(missing) << missing.error().text;
   EXPECT_FALSE(*missing);
 
   ASSERT_TRUE(store.write(service, "one", "first \u00e9 secret"));
   ASSERT_TRUE(store.write(service, "two", "other"));
-  EXPECT_EQ(store.read(service, "one").value(), "first \u00e9 secret");
+  EXPECT_EQ(store.read(service, "one", Unlock::Never).value(), "first \u00e9 secret");
   ASSERT_TRUE(store.write(service, "one", "second"));
-  EXPECT_EQ(store.read(service, "one").value(), "second");
-  EXPECT_EQ(store.read(service, "two").value(), "other");
-  EXPECT_EQ(store.read("OtherService", "one").value(), std::nullopt);
+  EXPECT_EQ(store.read(service, "one", Unlock::Never).value(), "second");
+  EXPECT_EQ(store.read(service, "two", Unlock::Never).value(), "other");
+  EXPECT_EQ(store.read("OtherService", "one", Unlock::Never).value(), std::nullopt);
 
   ASSERT_TRUE(store.remove(service, "one"));
-  EXPECT_EQ(store.read(service, "one").value(), std::nullopt);
+  EXPECT_EQ(store.read(service, "one", Unlock::Never).value(), std::nullopt);
   EXPECT_TRUE(store.remove(service, "one"));  // already gone: no failure
-  EXPECT_EQ(store.read(service, "two").value(), "other");
+  EXPECT_EQ(store.read(service, "two", Unlock::Never).value(), "other");
   ASSERT_TRUE(store.remove(service, "two"));
 }
 
@@ -44,8 +44,8 @@ TEST(SecretCredentialStore, ASecretWithANulIsRefusedNotCut) {
   const std::string secret("abc\0def", 7);
   auto written = store.write("QmStoreTest", "nul", secret);
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error().find("abc"), std::string::npos);
-  EXPECT_EQ(store.read("QmStoreTest", "nul").value(), std::nullopt);
+  EXPECT_EQ(written.error().text.find("abc"), std::string::npos);
+  EXPECT_EQ(store.read("QmStoreTest", "nul", Unlock::Never).value(), std::nullopt);
 }
 
 }  // namespace

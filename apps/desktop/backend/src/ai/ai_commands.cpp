@@ -4,6 +4,7 @@
 #include "ai/mod/local_commands.h"
 #include "ai/providers/provider_keys.h"
 #include "platform/app_context.h"
+#include "platform/credential_access.h"
 
 namespace qm {
 
@@ -52,13 +53,15 @@ Result<CommandValue> classify(AppContext& app, const Args& args) {
 Result<CommandValue> save_key(AppContext& app, const Args& args) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
-  return key_state_answer(ai::save_provider_key(**store, args.text("provider"), args.text("key")));
+  platform::UnlockOnce action(**store);
+  return key_state_answer(ai::save_provider_key(action, args.text("provider"), args.text("key")));
 }
 
 Result<CommandValue> delete_key(AppContext& app, const Args& args) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
-  return key_state_answer(ai::delete_provider_key(**store, args.text("provider")));
+  platform::UnlockOnce action(**store);
+  return key_state_answer(ai::delete_provider_key(action, args.text("provider")));
 }
 
 Result<CommandValue> key_state(AppContext& app, const Args&) {

@@ -2,7 +2,7 @@
 # Provider keys in a real Secret Service: gnome-keyring on a private session bus. The store's
 # own suite, then the key commands through qm-call; afterwards neither the log nor any answer
 # holds a key. Without a Secret Service on the bus, saving fails with a clear text.
-# Usage (inside dbus-run-session): provider_keys.sh QM_CALL BACKEND_TESTS
+# Usage (inside scripts/lib/private-bus): provider_keys.sh QM_CALL BACKEND_TESTS
 set -uo pipefail
 qm_call=$1
 backend_tests=$2
@@ -86,6 +86,49 @@ log=$(find "$work" -name 'app*.log' | head -1)
 check "the log was written (${log:-none})" "$([[ -n $log ]]; echo $?)"
 check "no key in the log" "$(! grep -rqF "$gemini" "$work/data" "$work/config" "$work/stderr"; echo $?)"
 check "no key in an answer" "$(! grep -qF "$gemini" "$answers"; echo $?)"
+
+# A locked keyring: the key state tells which keys are there and that the keyring is locked,
+# and nothing asks for its password (no prompter is called on the bus).
+secret_pid() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets 2>/dev/null |
+    grep -o '[0-9]*' | tail -1
+}
+restart_keyring() {  # data folder, unlock password or "" for a locked start
+  kill "$(secret_pid)" 2>/dev/null
+  for _ in $(seq 100); do [[ -z $(secret_pid) ]] && break; sleep 0.1; done
+  if [[ -n $2 ]]; then
+    printf '%s\n' "$2" | XDG_DATA_HOME=$1 gnome-keyring-daemon --daemonize --unlock --components=secrets >/dev/null
+  else
+    XDG_DATA_HOME=$1 gnome-keyring-daemon --daemonize --components=secrets </dev/null >/dev/null
+  fi
+  for _ in $(seq 100); do [[ -n $(secret_pid) ]] && break; sleep 0.1; done
+}
+restart_keyring "$work/locked" "pass-word"
+echo -n "$gemini" | secret-tool store --label=t service ZizeduvodOZ account api_key_gemini
+restart_keyring "$work/locked" ""
+dbus-monitor --session "destination='org.gnome.keyring.SystemPrompter'" >"$work/monitor" 2>&1 &
+monitor=$!
+sleep 0.3
+out=$(call '{"cmd":"ai_provider_key_state","args":{}}')
+check "locked keyring: the key is there and locked ($out)" \
+  "$([[ $(field "$out" "a['ok']['locked'] and a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': '', 'locked': True}") == True ]]; echo $?)"
+sleep 0.3
+prompts=$(grep -c 'destination=org.gnome.keyring.SystemPrompter' "$work/monitor")
+# The watch itself sees a lookup that unlocks (the prompter cannot show here and fails).
+timeout 20 secret-tool lookup service ZizeduvodOZ account api_key_gemini >/dev/null 2>&1
+sleep 0.3
+kill "$monitor"
+check "locked keyring: no prompt was asked for ($prompts)" "$([[ $prompts == 0 ]]; echo $?)"
+check "the prompt watch sees an unlocking lookup" \
+  "$(grep -q 'destination=org.gnome.keyring.SystemPrompter' "$work/monitor"; echo $?)"
+
+# No default keyring to store into: a clear text that says what to do, not an object path.
+restart_keyring "$work/empty" ""
+out=$(call "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\"gemini\",\"key\":\"$gemini\"}}")
+check "no default keyring: clear save failure ($out)" \
+  "$([[ $(field "$out" "a['error']") == "save Gemini provider key: the Secret Service has no default keyring to keep it in; create a keyring and make it the default, or unlock the default one, in your desktop's passwords tool (such as Passwords and Keys), and try again" ]]; echo $?)"
+keyring_pid=$(secret_pid)
 
 echo "provider keys: $failures failed"
 exit $((failures > 0))

@@ -38,8 +38,8 @@ Result<std::optional<CredentialRecord>> read_old_layout(platform::CredentialStor
 
 Result<std::optional<std::string>> credential_entry_get(platform::CredentialStore& store,
                                                         std::string_view account) {
-  auto text = store.read(kProCredentialService, account);
-  if (!text) return fail(entry_failure("read", account, text.error()));
+  auto text = store.read(kProCredentialService, account, platform::Unlock::Allowed);
+  if (!text) return fail(entry_failure("read", account, text.error().text));
   if (*text && (*text)->empty()) return std::optional<std::string>();
   return std::move(*text);
 }
@@ -47,13 +47,13 @@ Result<std::optional<std::string>> credential_entry_get(platform::CredentialStor
 Status credential_entry_set(platform::CredentialStore& store, std::string_view account,
                             std::string_view text) {
   auto written = store.write(kProCredentialService, account, text);
-  if (!written) return fail(entry_failure("save", account, written.error()));
+  if (!written) return fail(entry_failure("save", account, written.error().text));
   return ok();
 }
 
 Status credential_entry_delete(platform::CredentialStore& store, std::string_view account) {
   auto removed = store.remove(kProCredentialService, account);
-  if (!removed) return fail(entry_failure("delete", account, removed.error()));
+  if (!removed) return fail(entry_failure("delete", account, removed.error().text));
   return ok();
 }
 

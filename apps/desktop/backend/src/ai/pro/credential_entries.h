@@ -30,7 +30,8 @@ struct DeviceCredential {
   DeviceKey signing_key;
 };
 
-// One entry's text; nothing when it is absent or empty.
+// One entry's text; nothing when it is absent or empty. Whether a locked keyring may be
+// unlocked is up to the store the caller passes (platform/credential_access.h).
 // Error: "read Pro credential ({account}): {e}".
 Result<std::optional<std::string>> credential_entry_get(platform::CredentialStore& store,
                                                         std::string_view account);

@@ -8,6 +8,7 @@
 #include "ai/pro/payload_locale.h"
 #include "ai/pro/pro_config.h"
 #include "ai/pro/pro_json.h"
+#include "platform/credential_access.h"
 
 namespace qm::pro {
 
@@ -45,7 +46,8 @@ Result<HostedAnswer> classify_with_hosted_service(platform::CredentialStore* sto
   auto config = load_pro_config("PRO_NOT_CONFIGURED");
   if (!config) return fail(config.error());
   if (!store) return fail("open OS credential store: no credential store is available");
-  auto loaded = load_credential(*store);
+  platform::UnlockOnce action(*store);
+  auto loaded = load_credential(action);
   if (!loaded) return fail(loaded.error());
   if (!*loaded) return fail("PRO_NOT_SIGNED_IN");
   const auto& credential = **loaded;

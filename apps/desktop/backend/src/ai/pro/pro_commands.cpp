@@ -7,6 +7,7 @@
 #include "ai/pro/pending_sign_in.h"
 #include "ai/pro/sign_out.h"
 #include "platform/app_context.h"
+#include "platform/credential_access.h"
 
 namespace qm {
 
@@ -20,10 +21,12 @@ Result<platform::CredentialStore*> credential_store(AppContext& app) {
   return app.services.credentials.get();
 }
 
+// The page reads the status at start and after every account operation: it never unlocks.
 Result<CommandValue> account_status(AppContext& app, const Args&) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
-  auto summary = pro::read_account_status(**store);
+  platform::NeverUnlock reads(**store);
+  auto summary = pro::read_account_status(reads);
   if (!summary) return fail(summary.error());
   return CommandValue(pro::to_json(*summary));
 }
@@ -31,7 +34,8 @@ Result<CommandValue> account_status(AppContext& app, const Args&) {
 Result<CommandValue> sign_out(AppContext& app, const Args&) {
   auto store = credential_store(app);
   if (!store) return fail(store.error());
-  if (auto done = pro::sign_out_on_request(**store); !done) return fail(done.error());
+  platform::UnlockOnce action(**store);
+  if (auto done = pro::sign_out_on_request(action); !done) return fail(done.error());
   return nullptr;
 }
 
@@ -46,7 +50,8 @@ CommandBody signing_in(SignIn sign_in) {
   return [sign_in](AppContext& app, const Args& args) -> Result<CommandValue> {
     auto store = credential_store(app);
     if (!store) return fail(store.error());
-    return summary_answer(sign_in(**store, args));
+    platform::UnlockOnce action(**store);
+    return summary_answer(sign_in(action, args));
   };
 }
 
@@ -56,8 +61,9 @@ Result<CommandValue> sign_in_with_apple(AppContext& app, const Args&) {
   if (!app.services.loopback_listeners)
     return fail("open a local sign-in port: no loopback listener is available");
   if (!app.services.opener) return fail("open the system browser: no URL opener is available");
+  platform::UnlockOnce action(**store);
   return summary_answer(
-      pro::sign_in_with_apple({**store, *app.services.loopback_listeners, *app.services.opener}));
+      pro::sign_in_with_apple({action, *app.services.loopback_listeners, *app.services.opener}));
 }
 
 const std::vector<ArgSpec> kLoginArgs = {{"email", ArgKind::Text}, {"password", ArgKind::Text}};

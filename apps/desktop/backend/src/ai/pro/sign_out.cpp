@@ -9,6 +9,7 @@
 #include "ai/pro/pro_config.h"
 #include "ai/pro/sign_in_lock.h"
 #include "ai/pro/signed_body.h"
+#include "platform/credential_access.h"
 
 namespace qm::pro {
 
@@ -117,7 +118,10 @@ Status sign_out_on_request(platform::CredentialStore& store) {
 }
 
 void pending_revoke_task(platform::CredentialStore& store) {
-  retry_pending_revokes(store);
+  // Without a usable configuration nothing could be revoked: the store is not even read.
+  if (!load_pro_config("NOT_CONFIGURED")) return;
+  platform::NeverUnlock reads(store);
+  retry_pending_revokes(reads);
 }
 
 }  // namespace qm::pro

@@ -33,7 +33,8 @@ Status sign_out_device(platform::CredentialStore& store);
 // the sign-out and the save of an enrolment.
 Status sign_out_on_request(platform::CredentialStore& store);
 
-// The start-up task: one retry of the owed revocations.
+// The start-up task: one retry of the owed revocations, only with a usable hosted
+// configuration; it never unlocks the keyring (a locked entry ends it as a read failure does).
 void pending_revoke_task(platform::CredentialStore& store);
 
 }  // namespace qm::pro

@@ -33,6 +33,10 @@ Status check_provider_key(std::string_view id, std::string_view key) {
     return fail(label + " keys should be at least " + std::to_string(row->min_length) +
                 " characters.");
   }
+  if (char_count(trimmed) > kMaxProviderKeyChars) {
+    return fail(label + " keys should be at most " + std::to_string(kMaxProviderKeyChars) +
+                " characters.");
+  }
   if (row->prefixes.empty()) return ok();
   for (const auto prefix : row->prefixes) {
     if (trimmed.starts_with(prefix)) return ok();

@@ -17,9 +17,11 @@ nlohmann::ordered_json to_json(const ProviderKeyState& state) {
     item["label"] = entry.label;
     item["hasKey"] = entry.has_key;
     item["masked"] = entry.masked;
+    item["locked"] = entry.locked;
     providers.push_back(std::move(item));
   }
   out["providers"] = std::move(providers);
+  out["locked"] = state.locked;
   return out;
 }
 
@@ -30,8 +32,8 @@ CredentialEntry provider_key_entry(std::string_view id) {
 Result<std::string> read_provider_key(platform::CredentialStore& store, std::string_view id,
                                       std::string_view label) {
   const auto entry = provider_key_entry(id);
-  auto stored = store.read(entry.service, entry.account);
-  if (!stored) return fail("read " + std::string(label) + " provider key: " + stored.error());
+  auto stored = store.read(entry.service, entry.account, platform::Unlock::Allowed);
+  if (!stored) return fail("read " + std::string(label) + " provider key: " + stored.error().text);
   if (!*stored) {
     return fail("Save a " + std::string(label) + " API key before using cloud classification.");
   }
@@ -46,7 +48,8 @@ Result<ProviderKeyState> save_provider_key(platform::CredentialStore& store,
   if (auto checked = check_provider_key(*id, trimmed); !checked) return fail(checked.error());
   const auto entry = provider_key_entry(*id);
   if (auto written = store.write(entry.service, entry.account, trimmed); !written) {
-    return fail("save " + std::string(provider_label(*id)) + " provider key: " + written.error());
+    return fail("save " + std::string(provider_label(*id)) +
+                " provider key: " + written.error().text);
   }
   return provider_key_state(store);
 }
@@ -57,7 +60,8 @@ Result<ProviderKeyState> delete_provider_key(platform::CredentialStore& store,
   if (!id) return fail(id.error());
   const auto entry = provider_key_entry(*id);
   if (auto removed = store.remove(entry.service, entry.account); !removed) {
-    return fail("delete " + std::string(provider_label(*id)) + " provider key: " + removed.error());
+    return fail("delete " + std::string(provider_label(*id)) +
+                " provider key: " + removed.error().text);
   }
   return provider_key_state(store);
 }
@@ -67,12 +71,16 @@ Result<ProviderKeyState> provider_key_state(platform::CredentialStore& store) {
   for (const auto& row : provider_table()) {
     if (!row.requires_key) continue;
     const auto entry = provider_key_entry(row.id);
-    auto stored = store.read(entry.service, entry.account);
-    if (!stored) {
-      return fail("read " + std::string(row.label) + " provider key status: " + stored.error());
-    }
-    ProviderKeyEntry item{std::string(row.id), std::string(row.label), false, {}};
-    if (*stored) {
+    auto stored = store.read(entry.service, entry.account, platform::Unlock::Never);
+    ProviderKeyEntry item{.id = std::string(row.id), .label = std::string(row.label)};
+    if (!stored && stored.error().locked) {
+      item.has_key = true;
+      item.locked = true;
+      state.locked = true;
+    } else if (!stored) {
+      return fail("read " + std::string(row.label) +
+                  " provider key status: " + stored.error().text);
+    } else if (*stored) {
       item.has_key = !(*stored)->empty();
       item.masked = mask_provider_key(**stored);
     }
