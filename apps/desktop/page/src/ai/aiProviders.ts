@@ -16,12 +16,16 @@ export interface ProviderKeyEntry {
   hasKey: boolean;
   masked: string;
   signedIn?: boolean;
+  /** The key is saved in a keyring that is locked now: it is there, but not shown. */
+  locked?: boolean;
 }
 
 export interface ProviderKeyState {
   supported: boolean;
   message: string;
   providers: ProviderKeyEntry[];
+  /** A saved key sits in a locked keyring; it is unlocked only when the user saves or sorts. */
+  locked?: boolean;
 }
 
 export interface KeyFormatCheck {
@@ -53,6 +57,9 @@ export const cloudProviders: readonly AiProvider[] = Object.freeze(
 );
 
 const noneRow = aiProviders[0];
+
+/** Real keys are a few hundred characters; the back end refuses anything past this. */
+export const maxProviderKeyLength = 4096;
 
 /** The key state outside the desktop app; its message is read at each use. */
 export const unsupportedKeyState: ProviderKeyState = Object.freeze({
@@ -116,6 +123,12 @@ export function checkProviderKeyFormat(id: string, key: string): KeyFormatCheck 
     return {
       valid: false,
       message: translate('aiKeys.tooShort', { provider: label, min: provider.minLength }),
+    };
+  }
+  if (trimmed.length > maxProviderKeyLength) {
+    return {
+      valid: false,
+      message: translate('aiKeys.tooLong', { provider: label, max: maxProviderKeyLength }),
     };
   }
   if (

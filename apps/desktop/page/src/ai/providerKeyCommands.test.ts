@@ -46,6 +46,34 @@ describe('normalizeProviderKeyState', () => {
     });
   });
 
+  it('marks the keys of a locked keyring, and the state, only where a key is there', () => {
+    const state = normalizeProviderKeyState({
+      supported: true,
+      message: 'Stored.',
+      providers: [
+        { id: 'gemini', hasKey: true, masked: '', locked: true },
+        { id: 'openai', hasKey: false, masked: '', locked: true },
+      ],
+      locked: true,
+    });
+    expect(state.locked).toBe(true);
+    expect(state.providers[0]).toEqual({
+      id: 'gemini',
+      label: 'Gemini',
+      hasKey: true,
+      masked: '',
+      locked: true,
+    });
+    expect(state.providers[1].locked).toBeUndefined();
+    const open = normalizeProviderKeyState({
+      supported: true,
+      providers: [{ id: 'gemini', hasKey: true, masked: 'AIza...gggg', locked: false }],
+      locked: false,
+    });
+    expect(open.locked).toBeUndefined();
+    expect(open.providers[0].locked).toBeUndefined();
+  });
+
   it.each([null, 'text', [1], { providers: 'none' }])('reads %j as an empty reply', (reply) => {
     expect(normalizeProviderKeyState(reply)).toEqual(noKeys(unsupported, false));
   });
@@ -100,6 +128,15 @@ describe('checkProviderKeyFormat', () => {
     ['gemini', '   ', false, 'Enter a Gemini API key before saving.'],
     ['openai', 'xx', false, 'OpenAI keys should be at least 40 characters.'],
     ['gemini', 'x'.repeat(40), false, 'Gemini keys should start with AIza.'],
+    ['gemini', 'AIza' + 'k'.repeat(4092), true, 'Gemini key format looks valid.'],
+    ['gemini', 'AIza' + 'k'.repeat(4093), false, 'Gemini keys should be at most 4096 characters.'],
+    [
+      'openai',
+      'sk-' + 'a'.repeat(1048576),
+      false,
+      'OpenAI keys should be at most 4096 characters.',
+    ],
+    ['groq', 'x'.repeat(5000), false, 'Groq keys should be at most 4096 characters.'],
     ['openai', 'sk-ant-' + 'a'.repeat(80), true, 'OpenAI key format looks valid.'],
     // 29 characters, one outside the BMP: 30 UTF-16 units pass here (the back end refuses).
     ['gemini', 'AIza' + 'x'.repeat(24) + '\u{1F600}', true, 'Gemini key format looks valid.'],

@@ -40,12 +40,14 @@ export function normalizeProviderKeyState(reply: unknown): ProviderKeyState {
       label: provider.label,
       hasKey,
       masked: found && typeof found.masked === 'string' ? found.masked : '',
+      ...(hasKey && found?.locked === true ? { locked: true } : {}),
     };
   });
   return {
     supported: Boolean(state.supported),
     message: message === '' ? unsupportedKeyState.message : message,
     providers,
+    ...(providers.some((entry) => entry.locked) ? { locked: true } : {}),
   };
 }
 

@@ -395,6 +395,7 @@ export const englishCatalogue: Catalogue = {
   'ai.subtitlePro': 'Hosted classification enabled',
   'ai.subtitleProSignIn': 'Sign in under Settings > Account. No API key needed.',
   'ai.subtitleCloud': 'Cloud classification enabled',
+  'ai.subtitleKeyringLocked': 'Your keyring is locked. It asks for its password when you sort.',
   'ai.subtitleSaveKey': 'Save an API key for {provider} in Settings',
   'ai.providerLocal': 'Local AI (LM Studio)',
 
@@ -739,6 +740,7 @@ export const englishCatalogue: Catalogue = {
   'aiSettings.savedKeys': 'Saved keys',
   'aiSettings.savedKeysLabel': 'Saved provider keys',
   'aiSettings.savedMasked': 'Saved ({masked})',
+  'aiSettings.savedLocked': 'Saved (keyring locked)',
   'aiSettings.noKeys': 'No keys saved yet',
   'aiSettings.removeAllKeys': 'Remove all keys',
 
@@ -962,6 +964,7 @@ export const englishCatalogue: Catalogue = {
   'aiKeys.chooseProvider': 'Choose a supported cloud AI provider.',
   'aiKeys.enterKey': 'Enter a {provider} API key before saving.',
   'aiKeys.tooShort': '{provider} keys should be at least {min} characters.',
+  'aiKeys.tooLong': '{provider} keys should be at most {max} characters.',
   'aiKeys.looksValid': '{provider} key format looks valid.',
   'aiKeys.readFailed': 'The app could not read provider key status.',
   'aiKeys.saved': '{provider} key saved to the operating system credential store.',

@@ -61,6 +61,22 @@ describe('AiSidebar', () => {
     expect(props.onSettings).toHaveBeenCalledTimes(1);
   });
 
+  it('tells a key in a locked keyring and still offers sorting, which unlocks it', () => {
+    const state: ProviderKeyEntry = {
+      id: 'gemini',
+      label: 'Gemini',
+      hasKey: true,
+      masked: '',
+      locked: true,
+    };
+    renderSidebar({ providerState: state, value: 'Pay rent' });
+    expect(screen.getByText('Gemini mode')).toBeTruthy();
+    expect(
+      screen.getByText('Your keyring is locked. It asks for its password when you sort.'),
+    ).toBeTruthy();
+    expect(sortButton()!.disabled).toBe(false);
+  });
+
   it('offers the setup card instead of sorting when no key is saved', () => {
     const state: ProviderKeyEntry = { id: 'openai', label: 'OpenAI', hasKey: false, masked: '' };
     const { props } = renderSidebar({ id: 'openai', providerState: state, value: 'x' });

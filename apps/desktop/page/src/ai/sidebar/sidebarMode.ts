@@ -55,9 +55,11 @@ export function sidebarMode(
     title: ready
       ? translate('ai.modeCloud', { label })
       : translate('ai.modeNoKey', { provider: label }),
-    subtitle: ready
-      ? translate('ai.subtitleCloud')
-      : translate('ai.subtitleSaveKey', { provider: label }),
+    subtitle: !ready
+      ? translate('ai.subtitleSaveKey', { provider: label })
+      : state?.locked
+        ? translate('ai.subtitleKeyringLocked')
+        : translate('ai.subtitleCloud'),
     setupHeading: translate('ai.noKeyYet', { provider: label }),
   };
 }

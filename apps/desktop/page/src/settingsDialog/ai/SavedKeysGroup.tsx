@@ -29,7 +29,11 @@ export function SavedKeysGroup({ state, busy, onRefresh, onRemoveAll }: SavedKey
           saved.map((entry) => (
             <li key={entry.id}>
               <span>{entry.label}</span>
-              <span>{t('aiSettings.savedMasked', { masked: entry.masked || 'masked' })}</span>
+              <span>
+                {entry.locked
+                  ? t('aiSettings.savedLocked')
+                  : t('aiSettings.savedMasked', { masked: entry.masked || 'masked' })}
+              </span>
             </li>
           ))
         )}
