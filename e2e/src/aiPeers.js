@@ -1,7 +1,7 @@
 // The loopback peers of the AI scenarios: gnome-keyring on the run's private session bus
 // and the test build's fake endpoints (cloud providers, hosted account, Local AI server).
 import { execFile, spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { closeSync, openSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { BUILD, waitFor } from './harness.js';
@@ -59,6 +59,67 @@ export async function startKeyring(profile) {
   );
   await waitFor(() => serviceOwned(env), 'the Secret Service on the bus');
   return () => endSecretService(env);
+}
+
+const startDaemon = (env, args, input) =>
+  new Promise((resolve, reject) => {
+    const child = spawn('gnome-keyring-daemon', ['--daemonize', '--components=secrets', ...args], {
+      env,
+      stdio: ['pipe', 'ignore', 'inherit'],
+    });
+    child.on('error', reject);
+    child.on('exit', (code) =>
+      code === 0 ? resolve() : reject(new Error(`gnome-keyring-daemon ended with ${code}`)),
+    );
+    child.stdin.end(input);
+  });
+
+// Makes the profile's login keyring with `password` and these entries ({account: secret}
+// under the program's service), then starts its daemon again locked, as after a new login.
+// Resolves with a function that ends it.
+export async function startLockedKeyring(profile, password, entries) {
+  const env = profile.env;
+  await endSecretService(env);
+  await startDaemon(env, ['--unlock'], `${password}\n`);
+  await waitFor(() => serviceOwned(env), 'the Secret Service on the bus');
+  for (const [account, secret] of Object.entries(entries)) {
+    await new Promise((resolve, reject) => {
+      const child = spawn(
+        'secret-tool',
+        ['store', '--label=e2e', 'service', 'ZizeduvodOZ', 'account', account],
+        { env, stdio: ['pipe', 'ignore', 'inherit'] },
+      );
+      child.on('exit', (code) => (code === 0 ? resolve() : reject(new Error('secret-tool store'))));
+      child.stdin.end(secret);
+    });
+  }
+  await endSecretService(env);
+  await startDaemon(env, [], '');
+  await waitFor(() => serviceOwned(env), 'the locked Secret Service on the bus');
+  return () => endSecretService(env);
+}
+
+// Records every call to the keyring's password prompter on the bus; `calls()` counts them.
+export async function watchPrompter(profile) {
+  const file = profile.file('prompter-calls.txt');
+  const out = openSync(file, 'w');
+  const child = spawn(
+    'dbus-monitor',
+    ['--session', "destination='org.gnome.keyring.SystemPrompter'"],
+    { env: profile.env, stdio: ['ignore', out, 'ignore'] },
+  );
+  // The monitor is in place once it has said hello on its own output.
+  await waitFor(() => readFileSync(file, 'utf8').includes('NameAcquired'), 'the bus monitor');
+  return {
+    calls: () =>
+      readFileSync(file, 'utf8')
+        .split('\n')
+        .filter((line) => line.includes('destination=org.gnome.keyring.SystemPrompter')).length,
+    stop: () => {
+      child.kill('SIGTERM');
+      closeSync(out);
+    },
+  };
 }
 
 // Starts fake-endpoints in the profile; resolves with its description (endpoints file,

@@ -7,6 +7,7 @@ import { errorScenarios } from './scenarios/errors.js';
 import { exportScenarios } from './scenarios/export.js';
 import { frameScenarios } from './scenarios/frame.js';
 import { keyboardScenarios } from './scenarios/keyboard.js';
+import { lockedKeyringScenarios } from './scenarios/lockedKeyring.js';
 import { looksScenarios } from './scenarios/looks.js';
 import { reminderScenarios } from './scenarios/reminders.js';
 import { shellScenarios } from './scenarios/shell.js';
@@ -30,6 +31,7 @@ const scenarios = [
   ...keyboardScenarios,
   ...accountScenarios,
   ...aiScenarios,
+  ...lockedKeyringScenarios,
   ...voiceScenarios,
   // The screenshot tour reloads the page many times; it runs only when asked for by name.
   ...(process.argv[2]?.includes('looks') ? looksScenarios : []),

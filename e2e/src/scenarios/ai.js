@@ -34,7 +34,7 @@ const ANSWER = JSON.stringify({
 const dialogTitle = (app) => text(app, '[role=dialog] h2');
 
 // Clicks the enabled button with this name (aria-label, else text) inside `scope`.
-const clickButton = (app, name, scope = '[role=dialog]') =>
+export const clickButton = (app, name, scope = '[role=dialog]') =>
   waitFor(
     () =>
       app.eval(
@@ -50,7 +50,7 @@ const clickButton = (app, name, scope = '[role=dialog]') =>
     `the button "${name}"`,
   );
 
-async function useSettings(app, patch) {
+export async function useSettings(app, patch) {
   await app.reload(
     `const stored = JSON.parse(localStorage.getItem(arguments[0]) ?? '{}');
      localStorage.setItem(arguments[0], JSON.stringify({ ...stored, ...arguments[1] }))`,
@@ -60,7 +60,7 @@ async function useSettings(app, patch) {
   await settled(app);
 }
 
-async function openAiTab(app) {
+export async function openAiTab(app) {
   await app.eval('document.getElementById("settingsBtn").click()');
   await waitFor(async () => (await dialogTitle(app)) === 'Settings', 'the settings dialog');
   await clickButton(app, 'AI');
