@@ -438,9 +438,8 @@ TEST_F(ProCommands, SecretsReachNoAnswerAndNoLogLine) {
 // asks once; dismissed, it fails and keeps the sign-in.
 TEST_F(ProCommands, ALockedKeyringIsUnlockedOnlyByAnActionAndOnlyOnce) {
   ASSERT_TRUE(enrol());
-  fake.set_offline(true);
+  fake.refuse_revoke.insert(stored_id());
   ASSERT_TRUE(sign_out_device(store));  // one revocation owed
-  fake.set_offline(false);
   ASSERT_TRUE(enrol());
   const auto owed = owed_ids();
   ASSERT_EQ(owed.size(), 1u);

@@ -50,7 +50,7 @@ grep -q "SKIPPED" "$work/suite.log" && check "credential store suite ran" 1
 # Save: trimmed, stored under the provider account, answered masked.
 out=$(call "{\"cmd\":\"ai_save_provider_key\",\"args\":{\"provider\":\" GEMINI \",\"key\":\"  $gemini  \"}}")
 check "save answers masked ($out)" \
-  "$([[ $(field "$out" "a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': 'AIza...kZq9'}") == True ]]; echo $?)"
+  "$([[ $(field "$out" "a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': 'AIza...kZq9', 'locked': False}") == True ]]; echo $?)"
 stored=$(secret-tool lookup service ZizeduvodOZ account api_key_gemini)
 check "the keyring holds the trimmed key" "$([[ $stored == "$gemini" ]]; echo $?)"
 
