@@ -80,7 +80,8 @@ const startDaemon = (env, args, input) =>
 export async function startLockedKeyring(profile, password, entries) {
   const env = profile.env;
   await endSecretService(env);
-  await startDaemon(env, ['--unlock'], `${password}\n`);
+  // The whole input is the password: no line break after it.
+  await startDaemon(env, ['--unlock'], password);
   await waitFor(() => serviceOwned(env), 'the Secret Service on the bus');
   for (const [account, secret] of Object.entries(entries)) {
     await new Promise((resolve, reject) => {

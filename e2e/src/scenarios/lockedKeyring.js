@@ -6,11 +6,11 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { Key } from 'selenium-webdriver';
 import { startLockedKeyring, watchPrompter } from '../aiPeers.js';
-import { assertEqual, settledShot, sleep, text, waitFor, xdotool } from '../harness.js';
+import { assertEqual, screenshot, settledShot, sleep, text, waitFor, xdotool } from '../harness.js';
 import { clickButton, openAiTab, useSettings } from './ai.js';
 
 const run = promisify(execFile);
-const PASSWORD = 'e2e-keyring-password';
+const PASSWORD = 'keyringpassword';
 const SAVED_KEY = 'AIza' + 'savedBeforeTheKeyringWasLocked'.padEnd(31, 's') + 'Lk1';
 const NEW_KEY = 'AIza' + 'typedWhileTheKeyringIsLocked'.padEnd(31, 'n') + 'Nw2';
 const PROMPT_TITLE = 'Unlock Login Keyring';
@@ -59,17 +59,22 @@ const lockedKeyringAtStart = {
       await field.sendKeys(NEW_KEY);
       await clickButton(app, 'Save key');
       const prompt = await waitFor(promptWindow, 'the keyring password prompt');
+      // The prompt maps before its field takes keys.
+      await sleep(1000);
       await xdotool('windowfocus', '--sync', prompt);
       await xdotool('type', '--delay', '20', PASSWORD);
+      await screenshot('locked-keyring-prompt');
       await xdotool('key', 'Return');
+      await waitFor(async () => {
+        const status = await text(app, '.settings-tabpanel [role=status]');
+        if (status === 'Gemini key saved to the operating system credential store.') return true;
+        throw new Error(`status "${status}", prompt ${await promptWindow()}`);
+      }, 'the key saved after the unlock');
       await waitFor(
         async () =>
-          (await text(app, '.settings-tabpanel [role=status]')) ===
-          'Gemini key saved to the operating system credential store.',
-        'the key saved after the unlock',
-      );
-      await waitFor(
-        async () => (await text(app, '.ai-saved-keys'))?.includes('Saved (AIza...kNw2)'),
+          (await text(app, '.ai-saved-keys'))?.includes(
+            `Saved (${NEW_KEY.slice(0, 4)}...${NEW_KEY.slice(-4)})`,
+          ),
         'the new key shown masked',
       );
       assertEqual(
@@ -85,6 +90,8 @@ const lockedKeyringAtStart = {
         NEW_KEY,
         'the key in the keyring',
       );
+      assertEqual(prompter.calls() > 0, true, 'the save asked the prompter');
+      assertEqual(await promptWindow(), null, 'a prompt window after the unlock');
       await settledShot(app, 'locked-keyring-saved');
       await app.driver.actions().sendKeys(Key.ESCAPE).perform();
       await shot();
