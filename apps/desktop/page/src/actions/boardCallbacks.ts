@@ -64,18 +64,18 @@ export function makeBoardCallbacks(env: ActionEnv, actions: BoardActions) {
     return true;
   };
 
-  // The board does not wait for these: a failure is already in the error list.
+  // Editing ends when the editor finishes, not when the save answers: by then the person may be
+  // editing another task, whose editor must stay open. The board does not wait for the save.
   const onEditDone = async (task: Task, title: string): Promise<void> => {
+    const context = env.context();
+    context.setEditingTaskId((current) => (current === task.id ? null : current));
+    context.followFocus?.([task.id]);
     const trimmed = textOf(title).trim();
+    if (trimmed === '' || trimmed === task.title) return;
     try {
-      if (trimmed !== '' && trimmed !== task.title)
-        await actions.updateTask(task, { title: trimmed });
+      await actions.updateTask(task, { title: trimmed });
     } catch {
       // Shown in the error list by the store session.
-    } finally {
-      const context = env.context();
-      context.followFocus?.([task.id]);
-      context.setEditingTaskId(null);
     }
   };
 

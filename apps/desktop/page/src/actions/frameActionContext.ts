@@ -90,7 +90,7 @@ export interface FrameActionContext {
   setStorageStatus: (text: string) => void;
   setView: (view: FrameView) => void;
   setInlineAddQuadrant: (quadrant: Quadrant | null) => void;
-  setEditingTaskId: (id: string | null) => void;
+  setEditingTaskId: (id: string | null | ((current: string | null) => string | null)) => void;
   toggleNotes: (id: string) => void;
   // After an editor closed: focus goes to the first shown row of these tasks, else the view,
   // unless the user has moved it meanwhile.

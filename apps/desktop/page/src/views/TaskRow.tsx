@@ -1,5 +1,5 @@
 import type { Quadrant, Task } from '@quillmark/core';
-import { memo, useId, useRef, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useId, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { isTextEntryTarget } from '../frame/isTextEntryTarget';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts';
@@ -107,6 +107,18 @@ export const TaskRow = memo(function TaskRow({
   const translator = useTranslator();
   const { t } = translator;
   const row = useRef<HTMLElement>(null);
+  // A title being saved shows at once, not only when the save answers.
+  const [savingTitle, setSavingTitle] = useState<string | null>(null);
+  const shown =
+    savingTitle === null || savingTitle === task.title ? task : { ...task, title: savingTitle };
+  const finishEdit = (edited: Task, title: string) => {
+    const saving = onEditDone(edited, title);
+    if (title === edited.title || !(saving instanceof Promise)) return;
+    setSavingTitle(title);
+    saving
+      .catch(() => {})
+      .finally(() => setSavingTitle((shown) => (shown === title ? null : shown)));
+  };
   const hintId = useId();
   const keeper = useRef<() => void>(() => {});
   const completion = useCompletion(task, (current) =>
@@ -184,7 +196,7 @@ export const TaskRow = memo(function TaskRow({
         completedView && 'is-completed-view',
       )}
       draggable={false}
-      aria-label={task.title}
+      aria-label={shown.title}
       aria-describedby={dragEnabled ? hintId : undefined}
       aria-keyshortcuts={dragEnabled ? `${BASE_SHORTCUTS} ${MOVE_SHORTCUTS}` : BASE_SHORTCUTS}
       data-task-id={task.id}
@@ -208,7 +220,7 @@ export const TaskRow = memo(function TaskRow({
           <button
             type="button"
             className="hit-target done-check is-done"
-            aria-label={t('task.markNotDone', { title: task.title })}
+            aria-label={t('task.markNotDone', { title: shown.title })}
             title={t('task.markNotDoneTitle')}
             onClick={(event) => {
               event.stopPropagation();
@@ -220,7 +232,7 @@ export const TaskRow = memo(function TaskRow({
           <button
             type="button"
             className="hit-target done-check"
-            aria-label={t('task.markDone', { title: task.title })}
+            aria-label={t('task.markDone', { title: shown.title })}
             disabled={completion.completing}
             onClick={(event) => {
               event.stopPropagation();
@@ -231,10 +243,10 @@ export const TaskRow = memo(function TaskRow({
           />
         )}
         {editing ? (
-          <TaskTitleInput task={task} onEditDone={onEditDone} />
+          <TaskTitleInput task={task} onEditDone={finishEdit} />
         ) : (
           <TaskTitle
-            task={task}
+            task={shown}
             quadrant={quadrant}
             quadrantTag={quadrantTag}
             repeatIndicator={repeatIndicator}
@@ -247,7 +259,7 @@ export const TaskRow = memo(function TaskRow({
             <button
               type="button"
               className="task-delete-button"
-              aria-label={t('task.deleteLabel', { title: task.title })}
+              aria-label={t('task.deleteLabel', { title: shown.title })}
               title={t('task.deleteTitle')}
               onClick={(event) => {
                 event.stopPropagation();
@@ -277,7 +289,7 @@ export const TaskRow = memo(function TaskRow({
         />
       )}
       {drag.overlay && (
-        <DragOverlay task={task} quadrant={quadrant} label={label} place={drag.overlay} />
+        <DragOverlay task={shown} quadrant={quadrant} label={label} place={drag.overlay} />
       )}
     </article>
   );

@@ -1,18 +1,24 @@
 import type { Task } from '@quillmark/core';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslator } from '../texts';
 
 export interface TaskTitleInputProps {
   task: Task;
-  onEditDone: (task: Task, title: string) => void;
+  onEditDone: (task: Task, title: string) => unknown;
 }
 
 // In-place title editing: Enter or leaving saves a changed, non-empty title; Escape keeps it.
+// An editor taken away while a changed title is in it (its row went, another view opened) saves
+// that title too: typed text is never dropped.
 export function TaskTitleInput({ task, onEditDone }: TaskTitleInputProps) {
   const { t } = useTranslator();
   const [value, setValue] = useState(task.title);
   const input = useRef<HTMLInputElement>(null);
   const finished = useRef(false);
+  const latest = useRef({ task, value, onEditDone });
+  useLayoutEffect(() => {
+    latest.current = { task, value, onEditDone };
+  });
 
   useEffect(() => {
     setValue(task.title);
@@ -22,6 +28,18 @@ export function TaskTitleInput({ task, onEditDone }: TaskTitleInputProps) {
   useEffect(() => {
     input.current?.focus();
     input.current?.select();
+  }, []);
+
+  useEffect(() => {
+    finished.current = false;
+    return () => {
+      if (finished.current) return;
+      const { task: current, value: typed, onEditDone: done } = latest.current;
+      const trimmed = typed.trim();
+      if (trimmed === '' || trimmed === current.title) return;
+      finished.current = true;
+      done(current, trimmed);
+    };
   }, []);
 
   const finish = (keep: boolean) => {

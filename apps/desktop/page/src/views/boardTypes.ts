@@ -54,7 +54,7 @@ export interface TaskRowCallbacks {
   onNotesChange: (task: Task, notes: string) => void;
   onToggleNotes: (taskId: string) => void;
   onRequestEdit: (task: Task) => void;
-  onEditDone: (task: Task, title: string) => void;
+  onEditDone: (task: Task, title: string) => unknown;
   onContextMenu: (event: TaskMenuEvent, task: Task) => void;
   onTagClick?: (tag: string) => void;
 }
