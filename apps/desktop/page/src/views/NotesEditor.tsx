@@ -10,16 +10,25 @@ export interface NotesEditorProps {
   onNotesChange: (task: Task, notes: string) => void;
   /** Escape: the typed text is saved, then the editor asks to close. */
   onClose?: () => void;
+  /** Puts the caret at the end of the notes when the editor appears. */
+  focusOnOpen?: boolean;
 }
 
 // Notes are saved 400 ms after the last keystroke, when the field loses focus, or when the
 // editor closes; outside changes replace the text only while nothing typed is pending. Escape
 // saves and closes.
-export function NotesEditor({ task, onNotesChange, onClose }: NotesEditorProps) {
+export function NotesEditor({
+  task,
+  onNotesChange,
+  onClose,
+  focusOnOpen = false,
+}: NotesEditorProps) {
   const { t } = useTranslator();
   const notes = task.notes ?? '';
   const [text, setText] = useState(notes);
   const pending = useRef<string | null>(null);
+  const area = useRef<HTMLTextAreaElement>(null);
+  const focusOnMount = useRef(focusOnOpen);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const latestTask = useRef(task);
   useLayoutEffect(() => {
@@ -44,8 +53,16 @@ export function NotesEditor({ task, onNotesChange, onClose }: NotesEditorProps) 
 
   useEffect(() => () => flush(), [flush]);
 
+  useEffect(() => {
+    const field = area.current;
+    if (!focusOnMount.current || !field) return;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+  }, []);
+
   return (
     <textarea
+      ref={area}
       className="task-notes-area"
       value={text}
       placeholder={t('task.notesPlaceholder')}

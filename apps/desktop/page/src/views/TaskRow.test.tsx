@@ -49,6 +49,29 @@ describe('TaskRow', () => {
     expect(document.activeElement).toBe(row);
   });
 
+  it('puts the caret into notes the person opens, and Escape on the row closes them', () => {
+    const { row, rerender, callbacks } = renderRow({}, { notes: 'Call first' });
+    row.focus();
+    rerender({ notesOpen: true });
+    const area = screen.getByRole('textbox', {
+      name: 'Notes for Write report',
+    }) as HTMLTextAreaElement;
+    expect(document.activeElement).toBe(area);
+    expect(area.selectionStart).toBe('Call first'.length);
+    row.focus();
+    fireEvent.keyDown(row, { key: 'Escape' });
+    expect(callbacks.onToggleNotes).toHaveBeenCalledWith('t1');
+  });
+
+  it('leaves the focus alone for notes that were open already', () => {
+    const outside = document.createElement('button');
+    document.body.append(outside);
+    outside.focus();
+    renderRow({ notesOpen: true });
+    expect(document.activeElement).toBe(outside);
+    outside.remove();
+  });
+
   it('describes itself for keyboard and screen-reader users', () => {
     const { row } = renderRow();
     expect(row.className).toBe('task-row');

@@ -1,5 +1,13 @@
 import type { Quadrant, Task } from '@quillmark/core';
-import { memo, useId, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import {
+  memo,
+  useEffect,
+  useId,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+} from 'react';
 import { isTextEntryTarget } from '../frame/isTextEntryTarget';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts';
@@ -120,6 +128,13 @@ export const TaskRow = memo(function TaskRow({
       .finally(() => setSavingTitle((shown) => (shown === title ? null : shown)));
   };
   const hintId = useId();
+  // Notes opened by the person take the caret; notes that were open already (a row scrolled back
+  // into a long list) leave the focus where it is.
+  const notesWereOpen = useRef(notesOpen);
+  const notesJustOpened = notesOpen && !notesWereOpen.current;
+  useEffect(() => {
+    notesWereOpen.current = notesOpen;
+  });
   const keeper = useRef<() => void>(() => {});
   const completion = useCompletion(task, (current) =>
     keepingFocus(keeper.current, () => onComplete(current)),
@@ -167,6 +182,9 @@ export const TaskRow = memo(function TaskRow({
       event.preventDefault();
       onDelete(task);
     } else if (event.key === 'Enter') {
+      event.preventDefault();
+      onToggleNotes(task.id);
+    } else if (event.key === 'Escape' && notesOpen) {
       event.preventDefault();
       onToggleNotes(task.id);
     }
@@ -281,6 +299,7 @@ export const TaskRow = memo(function TaskRow({
       {notesOpen && (
         <NotesEditor
           task={task}
+          focusOnOpen={notesJustOpened}
           onNotesChange={onNotesChange}
           onClose={() => {
             row.current?.focus();
