@@ -106,6 +106,43 @@ describe('AiSettingsTab', () => {
     ).toBeTruthy();
   });
 
+  it('gives the focus back to the key field once a save or delete has locked the form', async () => {
+    const saving = deferred<boolean>();
+    const tab = inputs({ onSaveProviderKey: vi.fn(() => saving.promise) });
+    const view = render(<Harness start={{ aiProvider: 'openai' }} tab={tab} />);
+    const field = screen.getByLabelText('API key') as HTMLInputElement;
+    field.focus();
+    fireEvent.change(field, { target: { value: `sk-${'a'.repeat(40)}` } });
+    await act(async () => void fireEvent.submit(field.form!));
+    expect(field.disabled).toBe(true);
+    // The web engine drops the focus of a control that becomes disabled.
+    field.blur();
+    await act(async () => saving.resolve(true));
+    expect(field.value).toBe('');
+    expect(document.activeElement).toBe(field);
+
+    view.rerender(
+      <Harness
+        start={{ aiProvider: 'openai' }}
+        tab={{ ...tab, aiKeyState: keys({ openai: 'sk-...aaaa' }) }}
+      />,
+    );
+    const remove = screen.getByRole('button', { name: 'Delete key' }) as HTMLButtonElement;
+    remove.focus();
+    fireEvent.click(remove);
+    view.rerender(
+      <Harness
+        start={{ aiProvider: 'openai' }}
+        tab={{ ...tab, aiKeyState: keys(), aiKeyBusy: true }}
+      />,
+    );
+    remove.blur();
+    view.rerender(
+      <Harness start={{ aiProvider: 'openai' }} tab={{ ...tab, aiKeyState: keys() }} />,
+    );
+    expect(document.activeElement).toBe(field);
+  });
+
   it('reports the removal of all keys', async () => {
     const tab = inputs({
       aiKeyState: keys({ gemini: 'AIza...wxyz' }),

@@ -1,6 +1,7 @@
-import { useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { checkProviderKeyFormat, type AiProvider } from '../../ai/aiProviders';
 import { useTranslator } from '../../texts';
+import { focusIsLost } from '../../views/viewFocus';
 
 export interface ProviderKeyFormProps {
   provider: AiProvider;
@@ -20,11 +21,28 @@ export function ProviderKeyForm(props: ProviderKeyFormProps) {
   const [saving, setSaving] = useState(false);
   const check = draft === '' ? null : checkProviderKeyFormat(provider.id, draft);
   const locked = !supported || busy || saving;
+  const field = useRef<HTMLInputElement>(null);
+  // A save or delete locks the form, which takes the focus from its control; once the form is
+  // usable again the focus goes back to the key field.
+  const [returnFocus, setReturnFocus] = useState(false);
+  const sawLocked = useRef(false);
+  useEffect(() => {
+    if (!returnFocus) return;
+    if (locked) {
+      sawLocked.current = true;
+      return;
+    }
+    if (!sawLocked.current) return;
+    sawLocked.current = false;
+    setReturnFocus(false);
+    if (focusIsLost()) field.current?.focus();
+  }, [returnFocus, locked]);
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     if (locked || draft.trim() === '') return;
     setSaving(true);
+    setReturnFocus(true);
     try {
       if (await props.onSave(provider.id, draft)) props.onDraftChange('');
     } finally {
@@ -39,6 +57,7 @@ export function ProviderKeyForm(props: ProviderKeyFormProps) {
       </label>
       <input
         id="aiProviderKey"
+        ref={field}
         type="password"
         autoComplete="off"
         spellCheck={false}
@@ -59,7 +78,10 @@ export function ProviderKeyForm(props: ProviderKeyFormProps) {
         <button
           type="button"
           disabled={locked || !props.hasKey}
-          onClick={() => props.onDelete(provider.id)}
+          onClick={() => {
+            setReturnFocus(true);
+            props.onDelete(provider.id);
+          }}
         >
           {t('aiSettings.deleteKey')}
         </button>
