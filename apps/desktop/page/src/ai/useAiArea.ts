@@ -1,4 +1,4 @@
-import { createElement, useCallback } from 'react';
+import { createElement, useCallback, useState } from 'react';
 import type { DialogRequest } from '../frame/dialogRequest';
 import type { AppSettings } from '../settings/appSettings';
 import type { AppSettingsUpdate } from '../settings/useAppSettings';
@@ -44,6 +44,22 @@ export function useAiArea(input: AiAreaInput) {
   const voice = useVoiceInput(appSettings.voiceLanguage, capture.appendVoiceCapture);
   const provider = capture.currentAiProvider;
   const proConfigured = proSummary.configured !== false;
+
+  // Opened from the keyboard, the sidebar takes the caret into its capture; closed by its own
+  // button or Escape, it gives the focus back to the title bar's AI button.
+  const [captureFocusRequest, setCaptureFocusRequest] = useState(0);
+  const openSidebar = (byKeyboard: boolean) => {
+    if (byKeyboard) setCaptureFocusRequest((count) => count + 1);
+    capture.openAi();
+  };
+  const toggleSidebar = (byKeyboard: boolean) => {
+    if (capture.aiOpen) capture.dismissAi();
+    else openSidebar(byKeyboard);
+  };
+  const closeSidebar = () => {
+    capture.dismissAi();
+    document.getElementById('aiToggleBtn')?.focus();
+  };
 
   const markIntroSeen = () => {
     if (!appSettings.aiIntroSeen) updateAppSettings({ aiIntroSeen: true });
@@ -92,9 +108,10 @@ export function useAiArea(input: AiAreaInput) {
       void capture.classifyAiCapture();
     },
     onCancel: capture.cancelAiCapture,
-    onClose: capture.dismissAi,
+    onClose: closeSidebar,
     onSettings: openAiSettings,
     onIntroDone: markIntroSeen,
+    captureFocusRequest,
   };
 
   const aiTab: AiTabInputs = {
@@ -115,7 +132,7 @@ export function useAiArea(input: AiAreaInput) {
     }),
   };
 
-  return { capture, voice, sidebar, aiTab };
+  return { capture, voice, sidebar, aiTab, openSidebar, toggleSidebar };
 }
 
 export type AiArea = ReturnType<typeof useAiArea>;

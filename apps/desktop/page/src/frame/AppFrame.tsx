@@ -323,7 +323,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
           glyph={<QuadrantGlyph />}
           onOpenSettings={() => openDialog({ type: 'settings' })}
           update={appUpdate}
-          aiToggle={{ open: ai.capture.aiOpen, onToggle: ai.capture.switchAi }}
+          aiToggle={{ open: ai.capture.aiOpen, onToggle: ai.toggleSidebar }}
           onError={replaceErrors}
         />
         <ViewBar
@@ -389,7 +389,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
               <EmptyMatrixGuide
                 matrix={activeProfile}
                 onAddTask={() => openDialog({ type: 'addTask', quadrant: 1 })}
-                onOpenAi={ai.capture.openAi}
+                onOpenAi={ai.openSidebar}
                 onHide={() => settings.updateShowEmptyGuide(false)}
               />
             ) : null}

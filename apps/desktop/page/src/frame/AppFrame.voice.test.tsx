@@ -71,4 +71,51 @@ describe('AppFrame dictation', () => {
     expect(within(sidebar).getByText('Voice captured.')).toBeTruthy();
     expect(invoke).toHaveBeenCalledWith('voice_record_stop', { language: 'fr-FR' });
   });
+
+  it('keeps the focus where the person works: into the capture, along the download, back to AI', async () => {
+    let finish = () => {};
+    const downloaded = new Promise<void>((resolve) => (finish = resolve));
+    installEventBridge(async (cmd) => {
+      if (cmd === 'app_consume_quick_add_request') return false;
+      if (cmd === 'voice_model_download') await downloaded;
+      if (cmd === 'voice_model_state' || cmd === 'voice_model_download') {
+        const installed = cmd === 'voice_model_download';
+        return { supported: true, installed, downloading: false, received: 0, total: 1 };
+      }
+      return null;
+    });
+    render(<AppRoot />);
+    await act(async () => undefined);
+    const toggle = screen.getByRole('button', { name: 'Toggle AI Classifier sidebar' });
+    const sidebar = () => screen.getByRole('complementary', { name: 'AI Classifier sidebar' });
+    const focused = () => document.activeElement as HTMLElement;
+
+    // Enter on the toggle (a click without a pointer) puts the caret into the capture.
+    toggle.focus();
+    await act(async () => void fireEvent.click(toggle, { detail: 0 }));
+    expect(focused()).toBe(within(sidebar()).getByLabelText('Tasks to classify'));
+    // Escape closes the sidebar and gives the focus back to the toggle.
+    await act(async () => void fireEvent.keyDown(focused(), { key: 'Escape' }));
+    expect(toggle.getAttribute('aria-pressed')).toBe('false');
+    expect(focused()).toBe(toggle);
+
+    // A pointer click leaves the focus on the toggle; the close button hands it back there.
+    await act(async () => void fireEvent.click(toggle, { detail: 1 }));
+    expect(focused()).toBe(toggle);
+    const download = within(sidebar()).getByRole('button', {
+      name: 'Download speech model (190 MB)',
+    });
+    download.focus();
+    await act(async () => void fireEvent.click(download));
+    const progress = within(sidebar()).getByText('Downloading the speech model... 0%');
+    expect(focused()).toBe(progress);
+    await act(async () => finish());
+    expect(within(sidebar()).getByText('Speech model ready. Press Mic and talk.')).toBeTruthy();
+    expect(focused()).toBe(within(sidebar()).getByRole('button', { name: 'Record voice input' }));
+
+    const close = within(sidebar()).getByRole('button', { name: 'Close AI Classifier sidebar' });
+    close.focus();
+    await act(async () => void fireEvent.click(close));
+    expect(focused()).toBe(toggle);
+  });
 });

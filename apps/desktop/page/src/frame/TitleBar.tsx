@@ -24,7 +24,7 @@ export interface TitleBarProps {
   // The update hook's values; the update button shows while an update is known.
   update?: AppUpdate;
   // The AI sidebar's toggle: pressed while the sidebar is open.
-  aiToggle?: { open: boolean; onToggle: () => void };
+  aiToggle?: { open: boolean; onToggle: (byKeyboard: boolean) => void };
   // A failed window button replaces the error list with its one message.
   onError: (message: string) => void;
 }
@@ -87,7 +87,7 @@ export function TitleBar({ glyph, onOpenSettings, update, aiToggle, onError }: T
             title={t('ai.toggleTitle')}
             aria-label={t('ai.toggleLabel')}
             aria-pressed={aiToggle.open}
-            onClick={aiToggle.onToggle}
+            onClick={(event) => aiToggle.onToggle(event.detail === 0)}
           >
             {t('ai.button')}
           </button>

@@ -6,7 +6,7 @@ export interface EmptyMatrixGuideProps {
   /** Opens the Add Task dialog for quadrant 1. */
   onAddTask: () => void;
   /** Opens the AI sidebar; without it (no sidebar in this build) the button is left out. */
-  onOpenAi?: () => void;
+  onOpenAi?: (byKeyboard: boolean) => void;
   /** Stores the guide as not wanted. */
   onHide: () => void;
 }
@@ -30,7 +30,11 @@ export function EmptyMatrixGuide({ matrix, onAddTask, onOpenAi, onHide }: EmptyM
             {t('common.addTask')}
           </button>
           {onOpenAi ? (
-            <button type="button" className="empty-ai-button" onClick={onOpenAi}>
+            <button
+              type="button"
+              className="empty-ai-button"
+              onClick={(event) => onOpenAi(event.detail === 0)}
+            >
               {t('ai.classifier')}
             </button>
           ) : null}

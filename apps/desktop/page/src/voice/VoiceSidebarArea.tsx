@@ -1,4 +1,6 @@
+import { useEffect, useRef } from 'react';
 import { useTranslator } from '../texts';
+import { focusFirst, focusIsLost } from '../views/viewFocus';
 import type { VoiceInput } from './voiceInputTypes';
 
 export interface VoiceSidebarAreaProps {
@@ -7,19 +9,48 @@ export interface VoiceSidebarAreaProps {
 }
 
 // The dictation status under the capture, and the speech-model download while none is here.
+// The download button gives way to the progress while the model comes, so the focus follows:
+// to the progress, then to the Mic button once the model is ready (back to the button when the
+// download failed).
 export function VoiceSidebarArea({ voice, onDownload }: VoiceSidebarAreaProps) {
   const { t } = useTranslator();
   const model = voice.voiceModel;
   const offerDownload = voice.voiceLocal && model.known && !model.installed && !model.downloading;
+  const status = useRef<HTMLParagraphElement>(null);
+  const download = useRef<HTMLButtonElement>(null);
+  const following = useRef(false);
+
+  useEffect(() => {
+    if (!following.current) return;
+    const onStatus = document.activeElement === status.current;
+    if (model.downloading) {
+      if (focusIsLost()) status.current?.focus();
+      return;
+    }
+    following.current = false;
+    if (!onStatus && !focusIsLost()) return;
+    const sidebar = (status.current ?? download.current)?.closest('.ai-sidebar');
+    const mic = sidebar?.querySelector<HTMLElement>('.voice-mic');
+    focusFirst([model.installed ? mic : download.current, sidebar?.querySelector('textarea')]);
+  }, [model.downloading, model.installed, offerDownload]);
+
   return (
     <>
       {voice.voiceStatus ? (
-        <p className="ai-status voice-status" role="status">
+        <p ref={status} className="ai-status voice-status" role="status" tabIndex={-1}>
           {voice.voiceStatus}
         </p>
       ) : null}
       {offerDownload ? (
-        <button type="button" className="ai-settings-btn" onClick={onDownload}>
+        <button
+          ref={download}
+          type="button"
+          className="ai-settings-btn"
+          onClick={() => {
+            following.current = true;
+            onDownload();
+          }}
+        >
           {t('voice.localDownload')}
         </button>
       ) : null}

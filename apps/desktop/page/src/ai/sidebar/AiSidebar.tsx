@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { CloseIcon } from '../../icons/CloseIcon';
 import { useTranslator } from '../../texts';
 import type { AiProvider, ProviderKeyEntry } from '../aiProviders';
@@ -29,6 +29,8 @@ export interface AiSidebarProps {
   onClose: () => void;
   onSettings: () => void;
   onIntroDone: () => void;
+  /** Each new value puts the caret into the capture (the sidebar was opened from the keyboard). */
+  captureFocusRequest?: number;
 }
 
 // The AI Classifier: the capture, the sort button and what the chosen AI type needs.
@@ -36,6 +38,14 @@ export function AiSidebar(props: AiSidebarProps) {
   const { t } = useTranslator();
   const { open, value, status, busy, provider } = props;
   const seconds = useElapsedSeconds(open && busy);
+  const captureField = useRef<HTMLTextAreaElement>(null);
+  const focusHandled = useRef(0);
+  const focusRequest = props.captureFocusRequest ?? 0;
+  useEffect(() => {
+    if (!open || focusRequest === focusHandled.current) return;
+    focusHandled.current = focusRequest;
+    captureField.current?.focus();
+  }, [open, focusRequest]);
   if (!open) return <aside className="ai-sidebar" aria-hidden="true" />;
 
   const mode = sidebarMode(provider, props.providerState, props.proConfigured);
@@ -45,7 +55,15 @@ export function AiSidebar(props: AiSidebarProps) {
       ? t(provider.id === 'local' ? 'ai.slowFirst' : 'ai.slow')
       : '';
   return (
-    <aside className="ai-sidebar is-open" aria-label={t('ai.sidebarLabel')}>
+    <aside
+      className="ai-sidebar is-open"
+      aria-label={t('ai.sidebarLabel')}
+      onKeyDown={(event: KeyboardEvent) => {
+        if (event.key !== 'Escape' || event.defaultPrevented) return;
+        event.preventDefault();
+        props.onClose();
+      }}
+    >
       <header className="ai-header">
         <h2>{t('ai.classifier')}</h2>
         <span className="ai-badge">{mode.badge}</span>
@@ -76,6 +94,7 @@ export function AiSidebar(props: AiSidebarProps) {
       </div>
       <textarea
         id="aiCaptureInput"
+        ref={captureField}
         className="ai-capture"
         aria-label={t('ai.tasksToClassify')}
         placeholder={t('ai.placeholder')}
