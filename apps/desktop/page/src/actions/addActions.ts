@@ -43,7 +43,11 @@ export function makeAddActions(env: ActionEnv) {
     return result;
   };
 
-  const addTasks = async (inputs: TaskInput[]): Promise<StoreResult | undefined> => {
+  // `announce` false: the caller tells the person itself (the AI capture's status after a review).
+  const addTasks = async (
+    inputs: TaskInput[],
+    { announce: say = true }: { announce?: boolean } = {},
+  ): Promise<StoreResult | undefined> => {
     const context = env.context();
     const fields = inputs
       .map((input) => taskFromInput(input, context.activeMatrixId))
@@ -55,7 +59,7 @@ export function makeAddActions(env: ActionEnv) {
       folder: (tasks, prev, root) => ops.saveTasks(root, placedTasks(tasks, fields, clock), prev),
       memory: (tasks) => [...tasks, ...placedTasks(tasks, fields, clock)],
     });
-    if (wasApplied(result, withFolder)) {
+    if (say && wasApplied(result, withFolder)) {
       const { t, announce } = env.context();
       const key = withFolder ? 'announce.addedCount' : 'announce.addedCountNotSaved';
       announce(t(key, { count: fields.length }));
@@ -63,7 +67,10 @@ export function makeAddActions(env: ActionEnv) {
     return result;
   };
 
-  const addSortedTasks = (items: SortedItem[]): Promise<StoreResult | undefined> => {
+  const addSortedTasks = (
+    items: SortedItem[],
+    { reviewed = false }: { reviewed?: boolean } = {},
+  ): Promise<StoreResult | undefined> => {
     const inputs: TaskInput[] = items
       .filter((item) => textOf(item.title).trim() !== '')
       .map((item) => {
@@ -79,7 +86,7 @@ export function makeAddActions(env: ActionEnv) {
           classification: { ...item, originalText: item.originalText ?? item.sourceText },
         };
       });
-    return addTasks(inputs);
+    return addTasks(inputs, { announce: !reviewed });
   };
 
   // The tour's examples (today's, unless given); answers how many are in the matrix. A tour

@@ -62,6 +62,12 @@ describe.each([
       userCorrected: false,
     });
     expect(result.current.announced).toEqual([announced]);
+    // Reviewed drafts are told by the capture's status; the add itself says nothing more.
+    await act(async () => {
+      await result.current.actions.addSortedTasks(drafts().slice(0, 1), { reviewed: true });
+    });
+    expect(result.current.announced).toEqual([announced]);
+    await act(() => result.current.actions.undo());
 
     await act(() => result.current.actions.undo());
     expect(result.current.state.tasks).toEqual([]);

@@ -22,7 +22,7 @@ export interface AiAreaInput {
   updateAppSettings: (update: AppSettingsUpdate) => void;
   providerKeys: ProviderKeys;
   proSummary: ProSummaryView;
-  addSortedTasks: (items: AiDraftItem[]) => Promise<unknown>;
+  addSortedTasks: (items: AiDraftItem[], options?: { reviewed?: boolean }) => Promise<unknown>;
   openDialog: (request: DialogRequest) => void;
   queueDialog: (request: DialogRequest) => void;
 }

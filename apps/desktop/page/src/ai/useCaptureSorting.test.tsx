@@ -268,7 +268,7 @@ describe('useCaptureSorting', () => {
     await act(async () => {
       expect(await result.current.confirmAiReview(items)).toBe(true);
     });
-    expect(onAddClassifications).toHaveBeenCalledWith(items);
+    expect(onAddClassifications).toHaveBeenCalledWith(items, { reviewed: true });
     expect(result.current.aiText).toBe('');
     expect(result.current.aiStatus).toBe('Added 1 reviewed AI task.');
     act(() => result.current.discardAiReview());

@@ -30,7 +30,11 @@ export interface CaptureSortingInput {
   appSettings: CaptureSettings;
   aiKeyState: SortKeyState & Parameters<typeof currentProviderKeyEntry>[0];
   proSummary: { signedIn?: boolean } | null | undefined;
-  onAddClassifications: (items: AiDraftItem[]) => Promise<unknown>;
+  // Reviewed adds are told by the capture's status alone, so the add is not announced twice.
+  onAddClassifications: (
+    items: AiDraftItem[],
+    options?: { reviewed?: boolean },
+  ) => Promise<unknown>;
   onOpenReview: (request: ReviewRequest) => void;
   beginLocalRuntimeRequest: () => void;
   finishLocalRuntimeRequest: () => void;
@@ -168,7 +172,7 @@ export function useCaptureSorting(input: CaptureSortingInput) {
   const confirmAiReview = useCallback(
     async (items: AiDraftItem[]): Promise<boolean> => {
       if (!mounted.current) return false;
-      await latest.current.onAddClassifications(items);
+      await latest.current.onAddClassifications(items, { reviewed: true });
       if (!mounted.current) return false;
       setAiText('');
       setAiStatus(translate('aiFlow.addedReviewed', { count: items.length }));

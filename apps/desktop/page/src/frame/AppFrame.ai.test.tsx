@@ -66,6 +66,9 @@ describe('AppFrame AI area', () => {
       );
       expect(screen.queryByRole('dialog')).toBeNull();
       expect(within(sidebar).getByText('Added 2 reviewed AI tasks.')).toBeTruthy();
+      // The capture's status tells the add; the page's announcer does not say it again.
+      await act(async () => new Promise((resolve) => setTimeout(resolve, 80)));
+      expect(screen.getByTestId('live-announcer').textContent).toBe('');
       expect(
         (within(sidebar).getByLabelText('Tasks to classify') as HTMLTextAreaElement).value,
       ).toBe('');
