@@ -1,6 +1,7 @@
 import { useId, useRef, type MouseEvent, type ReactNode } from 'react';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts/useTranslator';
+import { DialogErrorNotice } from './DialogErrorNotice';
 import { useModalFrame } from './useModalFrame';
 
 export interface ModalDialogProps {
@@ -65,6 +66,7 @@ export function ModalDialog({
             </button>
           )}
         </header>
+        <DialogErrorNotice />
         {children}
       </section>
     </div>

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AppRoot } from '../AppRoot';
 import { installEventBridge, removeEventBridge } from './testBridge';
@@ -39,6 +39,31 @@ describe('AppFrame dialogs and keys', () => {
     expect(dialogTitle()).toBe('Quick Add');
     fireEvent.click(screen.getByLabelText('Close Quick Add'));
     expect(dialogTitle()).toBeNull();
+  });
+
+  it('shows the failure of a button inside a dialog in that dialog, and only until it closes', async () => {
+    const folder: Record<string, unknown> = {
+      vault_default_root: '/home/pat/Tasks',
+      vault_adopt_roots: ['/home/pat/Tasks'],
+      vault_ensure: true,
+      vault_read_markdown_files: [],
+      vault_list_conflict_copies: [],
+      app_consume_quick_add_request: false,
+    };
+    installEventBridge((cmd) => {
+      if (cmd === 'app_open_log_folder') throw new Error('open log folder: no file manager');
+      return folder[cmd] ?? null;
+    });
+    render(<AppRoot />);
+    await act(async () => undefined);
+    fireEvent.click(screen.getByLabelText('Open settings'));
+    fireEvent.click(screen.getByRole('tab', { name: 'About' }));
+    await act(async () => void fireEvent.click(screen.getByLabelText('Open log folder')));
+    const notice = within(screen.getByRole('dialog')).getByRole('alert');
+    expect(notice.textContent).toBe('open log folder: no file manager');
+    fireEvent.click(screen.getByLabelText('Close Settings'));
+    fireEvent.click(screen.getByLabelText('Open settings'));
+    expect(within(screen.getByRole('dialog')).queryByRole('alert')).toBeNull();
   });
 
   it('changes nothing for a Quick Add request while Quick Add is open', async () => {

@@ -4,6 +4,7 @@ import { accountDialogs } from '../account/accountDialogs';
 import { useAccountArea } from '../account/useAccountArea';
 import { useFrameActions, type FrameActionContext } from '../actions';
 import { aiDialogs } from '../ai/aiDialogs';
+import { DialogErrorsContext, useDialogErrors } from '../dialogs/dialogErrors';
 import { AiSidebar } from '../ai/sidebar/AiSidebar';
 import { useAiArea } from '../ai/useAiArea';
 import { useProviderKeys } from '../ai/useProviderKeys';
@@ -102,6 +103,8 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
   const { view, setView, contextMenu, setContextMenu, searchQuery, closeTransient } = frame;
   const { dialog, currentDialog, openDialog, queueDialog, closeDialog, closeDialogOf } =
     useDialogQueue();
+  // Failures of actions taken in a dialog show in that dialog too, not only behind it.
+  const dialogErrors = useDialogErrors(dialog);
   const today = useToday();
   const searchRef = useRef<HTMLInputElement | null>(null);
   const { completionToast, showCompletionToast } = useCompletionToast();
@@ -156,8 +159,14 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
     shownProfiles: profiles,
     t,
     announce,
-    setErrors: (errors) => session.setErrors(errors),
-    addError: session.addError,
+    setErrors: (errors) => {
+      session.setErrors(errors);
+      errors.forEach(dialogErrors.note);
+    },
+    addError: (error) => {
+      session.addError(error);
+      dialogErrors.note(error);
+    },
     openDialog,
     closeDialog,
     closeDialogOf,
@@ -420,7 +429,9 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
           onClose={frame.closeContextMenu}
         />
       ) : null}
-      <DialogHost dialog={dialog} renderers={renderers} onClose={closeDialog} />
+      <DialogErrorsContext.Provider value={dialogErrors.messages}>
+        <DialogHost dialog={dialog} renderers={renderers} onClose={closeDialog} />
+      </DialogErrorsContext.Provider>
     </main>
   );
 }
