@@ -169,6 +169,43 @@ describe('ModalDialog', () => {
     expect(screen.getByRole('dialog')).toBeTruthy();
   });
 
+  it('hands the focus to the field before the opener when its work disabled the opener', async () => {
+    function Capture() {
+      const [text, setText] = useState('Pay rent');
+      const [open, setOpen] = useState(false);
+      return (
+        <aside>
+          <textarea aria-label="Capture" value={text} onChange={() => {}} />
+          <button type="button" disabled={text === ''} onClick={() => setOpen(true)}>
+            Sort
+          </button>
+          {open && (
+            <ModalDialog title="Review" onClose={() => setOpen(false)}>
+              <button
+                type="button"
+                data-autofocus="true"
+                onClick={() => {
+                  setText('');
+                  setOpen(false);
+                }}
+              >
+                Add
+              </button>
+            </ModalDialog>
+          )}
+        </aside>
+      );
+    }
+    render(<Capture />);
+    const sort = screen.getByRole('button', { name: 'Sort' });
+    sort.focus();
+    fireEvent.click(sort);
+    const add = screen.getByRole('button', { name: 'Add' });
+    await waitFor(() => expect(focused()).toBe(add));
+    fireEvent.click(add);
+    expect(focused()).toBe(screen.getByRole('textbox', { name: 'Capture' }));
+  });
+
   it('sets itself up again when closing becomes disabled, and returns focus once closed', async () => {
     function Busy() {
       const [open, setOpen] = useState(true);

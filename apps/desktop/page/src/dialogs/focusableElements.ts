@@ -37,3 +37,17 @@ export function nextTabStop(
   const step = backwards ? -1 : 1;
   return items[(index + step + items.length) % items.length];
 }
+
+/**
+ * The control a disabled one hands the focus to: the closest focusable element before it in the
+ * same landmark (the field whose submit button it is), else after it.
+ */
+export function standInFor(element: HTMLElement): HTMLElement | null {
+  const scope =
+    element.closest('aside, form, section, [role=dialog]') ?? element.ownerDocument.body;
+  const items = focusableElements(scope).filter((item) => !item.closest('[inert]'));
+  const before = items.filter(
+    (item) => item.compareDocumentPosition(element) & Node.DOCUMENT_POSITION_FOLLOWING,
+  );
+  return before[before.length - 1] ?? items.find((item) => !before.includes(item)) ?? null;
+}

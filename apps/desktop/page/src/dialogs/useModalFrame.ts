@@ -1,12 +1,18 @@
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 import { makeBackgroundInert } from './backgroundInert';
 import { focusFirst, viewHome } from '../views/viewFocus';
-import { focusableElements, initialFocusTarget, nextTabStop } from './focusableElements';
+import {
+  focusableElements,
+  initialFocusTarget,
+  nextTabStop,
+  standInFor,
+} from './focusableElements';
 
 /**
  * Focus and key handling of an open dialog: the background goes inert, focus moves into the card
  * and stays there, Escape closes unless closing is disabled, and focus returns on closing (to the
- * shown view when the element it came from is gone). Runs again whenever `closeDisabled` changes.
+ * shown view when the element it came from is gone, to its neighbour when it was disabled). Runs
+ * again whenever `closeDisabled` changes.
  */
 export function useModalFrame(
   card: RefObject<HTMLElement | null>,
@@ -63,8 +69,11 @@ export function useModalFrame(
       document.removeEventListener('keydown', onKeyDown);
       restoreBackground();
       const back = previous !== document.body ? previous : null;
-      if (back && back.isConnected) back.focus();
-      else if (closing.current) focusFirst([viewHome()]);
+      // A control the dialog's work disabled (a sort button whose capture was used up) hands
+      // the focus to its neighbour instead of dropping it.
+      if (back && back.isConnected) {
+        if (!focusFirst([back]) && closing.current) focusFirst([standInFor(back), viewHome()]);
+      } else if (closing.current) focusFirst([viewHome()]);
     };
   }, [card, closeDisabled]);
 }
