@@ -203,7 +203,7 @@ describe('ModalDialog', () => {
     const add = screen.getByRole('button', { name: 'Add' });
     await waitFor(() => expect(focused()).toBe(add));
     fireEvent.click(add);
-    expect(focused()).toBe(screen.getByRole('textbox', { name: 'Capture' }));
+    await waitFor(() => expect(focused()).toBe(screen.getByRole('textbox', { name: 'Capture' })));
   });
 
   it('sets itself up again when closing becomes disabled, and returns focus once closed', async () => {

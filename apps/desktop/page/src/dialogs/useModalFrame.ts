@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, type RefObject } from 'react';
 import { makeBackgroundInert } from './backgroundInert';
-import { focusFirst, viewHome } from '../views/viewFocus';
+import { focusFirst, focusIsLost, viewHome } from '../views/viewFocus';
 import {
   focusableElements,
   initialFocusTarget,
@@ -69,10 +69,14 @@ export function useModalFrame(
       document.removeEventListener('keydown', onKeyDown);
       restoreBackground();
       const back = previous !== document.body ? previous : null;
-      // A control the dialog's work disabled (a sort button whose capture was used up) hands
-      // the focus to its neighbour instead of dropping it.
       if (back && back.isConnected) {
-        if (!focusFirst([back]) && closing.current) focusFirst([standInFor(back), viewHome()]);
+        back.focus();
+        // A control that the dialog's work disabled (a sort button whose capture was used up)
+        // hands the focus to its neighbour once this commit is done, instead of dropping it.
+        if (closing.current)
+          queueMicrotask(() => {
+            if (focusIsLost()) focusFirst([back, standInFor(back), viewHome()]);
+          });
       } else if (closing.current) focusFirst([viewHome()]);
     };
   }, [card, closeDisabled]);
