@@ -3,7 +3,8 @@
 import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { assert, assertEqual, text, twoFrames, waitFor, xdotool } from '../harness.js';
+import { startFakes, startKeyring } from '../aiPeers.js';
+import { assert, assertEqual, settledShot, text, twoFrames, waitFor, xdotool } from '../harness.js';
 import { markTourDone } from './frame.js';
 
 const ANNOUNCER = '[data-testid=live-announcer]';
@@ -16,6 +17,7 @@ const focused = (app) =>
     const row = e.closest('[data-task-id]');
     const dialog = e.closest('[role=dialog]');
     return {
+      id: e.id || null,
       what: e.matches('[data-task-id]') ? 'row' : e.tagName.toLowerCase(),
       name: e.getAttribute('aria-label') || e.textContent.trim().slice(0, 60),
       row: row ? row.getAttribute('aria-label') : null,
@@ -57,14 +59,15 @@ async function waitAnnounced(app, selector, expected) {
 const dialogShown = (app) =>
   app.eval('const d = document.querySelector("[role=dialog] h2"); return d ? d.textContent : null');
 
-// Presses Tab until the focus is on the element with this name.
-async function tabTo(app, name, limit = 20) {
+// Presses Tab (Shift+Tab when `back`) until the focus is on the element with this name.
+async function tabTo(app, name, limit = 20, back = false) {
   for (let i = 0; i < limit; i += 1) {
     const f = await focused(app);
     if (f.name === name) return f;
-    await keys(app, Key.TAB);
+    if (back) await chord(app, Key.SHIFT, Key.TAB);
+    else await keys(app, Key.TAB);
   }
-  throw new Error(`Tab never reached "${name}"`);
+  throw new Error(`Tab never reached "${name}"; focus: ${JSON.stringify(await focused(app))}`);
 }
 
 // The task file that holds this title, from the active or completed folder.
@@ -361,6 +364,53 @@ const slowMoveWhileTyping = {
       await waitFor(() => fileOf(folder, 'First') === null, 'the file of the old title to go');
       assertEqual(titlesIn(folder), ['First aid kit', 'Second'], 'no half-typed title was saved');
       await waitFocus(app, onRow('First aid kit'), 'focus on the edited row');
+
+      // A title saved while its write is held; meanwhile a second title is typed slowly. When
+      // the first save answers, the second editor stays open with exactly what was typed.
+      await app.eval(`const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
+        let open;
+        const gate = new Promise((resolve) => (open = resolve));
+        window.__openWrites = () => open();
+        window.__slowedWrites = 0;
+        window.__answeredWrites = 0;
+        const post = proto.postMessage;
+        proto.postMessage = function (message) {
+          const slow = typeof message === 'string' && message.includes('"vault_write_text_file"');
+          if (!slow) return post.call(this, message);
+          window.__slowedWrites += 1;
+          return gate.then(() => post.call(this, message)).finally(() => {
+            window.__answeredWrites += 1;
+          });
+        };`);
+      await keys(app, Key.F2);
+      await waitFocus(app, (g) => g.what === 'input' && g.row === 'First aid kit', 'editor A');
+      await keys(app, Key.END, ' box', Key.ENTER);
+      await waitFor(() => app.eval('return window.__slowedWrites > 0'), 'the first title held');
+      await waitFocus(app, onRow('First aid kit box'), 'focus on the row with its new title');
+      for (let i = 0; i < 20 && !onRow('Second')(await focused(app)); i += 1) {
+        await keys(app, Key.TAB);
+      }
+      await keys(app, Key.F2);
+      await waitFocus(app, (g) => g.what === 'input' && g.row === 'Second', 'editor B');
+      await keys(app, Key.END, ' ha');
+      await app.eval('window.__openWrites()');
+      await waitFor(
+        () => fileOf(folder, 'First aid kit box'),
+        'the first title saved while the second is typed',
+      );
+      await waitFor(() => app.eval('return window.__answeredWrites > 0'), 'the first answered');
+      await twoFrames(app);
+      await keys(app, 'nd');
+      const typing = await focused(app);
+      assertEqual([typing.what, typing.row], ['input', 'Second'], 'editor B stays open');
+      assertEqual(
+        await app.eval('return document.activeElement.value'),
+        'Second hand',
+        'editor B holds exactly what was typed',
+      );
+      await keys(app, Key.ENTER);
+      await waitFor(() => fileOf(folder, 'Second hand'), 'the second title saved');
+      await waitFocus(app, onRow('Second hand'), 'focus on the second row');
       await shot();
     } finally {
       await app.close();
@@ -368,4 +418,212 @@ const slowMoveWhileTyping = {
   },
 };
 
-export const keyboardScenarios = [keyboardOnly, slowMoveWhileTyping];
+const KEY = 'AIza' + 'e2eKeyForTheLoopbackFake'.padEnd(31, 'k') + 'Zq9';
+const SORTED = JSON.stringify({
+  items: [
+    {
+      sourceId: 1,
+      sourceText: 'Pay rent',
+      title: 'Pay rent',
+      quadrant: 1,
+      confidence: 0.9,
+      reason: 'Money.',
+    },
+    {
+      sourceId: 2,
+      sourceText: 'Call mom',
+      title: 'Call mom',
+      quadrant: 2,
+      confidence: 0.8,
+      reason: 'Matters.',
+    },
+  ],
+});
+const AI_STATUS = '.ai-sidebar .ai-status:not(.voice-status)';
+const notBody = (f) => f.what !== 'body';
+
+// Waits until the sidebar's slide has ended, so the driver's keys reach the field in place.
+const sidebarSettled = (app) =>
+  waitFor(
+    () =>
+      app.eval(
+        'return !!document.querySelector(".ai-sidebar.is-open") && document.getAnimations().every((a) => a.playState !== "running")',
+      ),
+    'the sidebar to settle',
+  );
+
+// The primary action is in view at the default window size, without scrolling the sidebar.
+async function classifyInView(app) {
+  const box = await app.eval(`const b = document.querySelector('.ai-classify');
+    const s = document.querySelector('.ai-sidebar');
+    if (!b) return null;
+    const r = b.getBoundingClientRect();
+    return { bottom: r.bottom, view: s.getBoundingClientRect().bottom, scrolled: s.scrollTop };`);
+  assert(
+    box && box.bottom <= box.view && box.scrolled === 0,
+    `"Classify tasks" in view: ${JSON.stringify(box)}`,
+  );
+}
+
+// Keyboard only through notes and the AI sidebar: the toggle, the key form, the capture, the
+// sort, the review and add, the model download and the close, with the focus after each step.
+const keyboardAi = {
+  name: 'keyboard only: notes, AI toggle, key form, capture, sort, review and add, model download, close',
+  async run({ driver, profile, shot }) {
+    const folder = profile.file('home', 'Documents', 'Quillmark AI');
+    mkdirSync(path.join(folder, 'Tasks', 'active'), { recursive: true });
+    const stopKeyring = await startKeyring(profile);
+    const fakes = await startFakes(profile, { keys: { gemini: KEY }, answer: SORTED });
+    const app = await driver.open(profile, ['--test-endpoints', fakes.endpoints]);
+    try {
+      await app.reload(
+        'localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))',
+        'quillmark-ai-next.appSettings',
+        { onboardingCompleted: true, onboardingVersion: 1, aiProvider: 'gemini', theme: 'light' },
+      );
+      await waitFor(
+        () => app.eval('return !!document.querySelector("[data-focus-home]")'),
+        'the board',
+      );
+      await chord(app, Key.CONTROL, 'n');
+      await waitFocus(app, (f) => f.classes.includes('inline-task-input'), 'the inline add');
+      await keys(app, 'Buy milk', Key.ENTER);
+      await waitFocus(app, onRow('Buy milk'), 'focus on the new row');
+      await waitFor(() => fileOf(folder, 'Buy milk'), 'the file of Buy milk');
+
+      // Notes: Enter puts the caret into them; Escape saves, closes and returns to the row.
+      await keys(app, Key.ENTER);
+      await waitFocus(app, (f) => f.classes.includes('task-notes-area'), 'the caret in the notes');
+      await keys(app, 'Bring the card', Key.ESCAPE);
+      await waitFocus(app, onRow('Buy milk'), 'focus back on the row after the notes');
+      await waitFor(
+        () => /Bring the card/.test(fileOf(folder, 'Buy milk')?.content ?? ''),
+        'the notes saved',
+      );
+      // Escape on the row closes notes that are open under it.
+      await keys(app, Key.ENTER);
+      await waitFocus(app, (f) => f.classes.includes('task-notes-area'), 'the notes again');
+      for (let i = 0; i < 4 && !onRow('Buy milk')(await focused(app)); i += 1) {
+        await chord(app, Key.SHIFT, Key.TAB);
+      }
+      await waitFocus(app, onRow('Buy milk'), 'Shift+Tab to the row');
+      await keys(app, Key.ESCAPE);
+      await waitFor(
+        () => app.eval('return document.querySelector(".task-notes-area") === null'),
+        'Escape on the row to close the notes',
+      );
+      await waitFocus(app, onRow('Buy milk'), 'focus stays on the row');
+
+      // The AI toggle: Enter opens the sidebar with the caret in the capture.
+      await tabTo(app, 'Toggle AI Classifier sidebar', 40, true);
+      await keys(app, Key.ENTER);
+      await sidebarSettled(app);
+      await waitFocus(app, (f) => f.id === 'aiCaptureInput', 'the caret in the capture');
+      // No key yet: the setup card's button opens the AI settings; the key form saves with
+      // Enter and keeps the focus in its field.
+      await tabTo(app, 'Set up AI');
+      await keys(app, Key.ENTER);
+      await waitFocus(app, (f) => f.dialog === 'Settings', 'focus inside the settings');
+      await waitFor(
+        () => app.eval('return !!document.getElementById("aiProviderKey")'),
+        'key form',
+      );
+      for (let i = 0; i < 30 && (await focused(app)).id !== 'aiProviderKey'; i += 1) {
+        await keys(app, Key.TAB);
+      }
+      await waitFocus(app, (f) => f.id === 'aiProviderKey', 'the key field');
+      await keys(app, KEY, Key.ENTER);
+      await waitFor(
+        async () =>
+          (await text(app, '[role=dialog] .settings-note[role=status]')) ===
+          'Gemini key saved to the operating system credential store.',
+        'the key saved and said',
+      );
+      await waitFocus(app, (f) => f.id === 'aiProviderKey', 'focus back in the key field');
+      await keys(app, Key.ESCAPE);
+      await waitFor(async () => (await dialogShown(app)) === null, 'the settings to close');
+      // The setup button is gone (the sidebar is ready): the capture takes the focus.
+      await waitFocus(app, (f) => f.id === 'aiCaptureInput', 'the capture after the settings');
+      await sidebarSettled(app);
+      await classifyInView(app);
+      await settledShot(app, 'keyboard-ai-sidebar-intro-light');
+
+      // Capture, sort, review and add.
+      await keys(app, 'Pay rent', Key.ENTER, 'Call mom');
+      await tabTo(app, 'Classify tasks');
+      await keys(app, Key.ENTER);
+      await waitFor(async () => (await dialogShown(app)) === 'Review AI Tasks', 'the review');
+      await waitFocus(app, (f) => f.dialog === 'Review AI Tasks', 'focus inside the review');
+      assertEqual(
+        await text(app, AI_STATUS),
+        'Review 2 AI draft tasks before adding.',
+        'the sidebar status while reviewing',
+      );
+      await tabTo(app, 'Add 2 tasks', 40);
+      await keys(app, Key.ENTER);
+      await waitFor(async () => (await dialogShown(app)) === null, 'the review to close');
+      await waitFor(
+        async () => (await text(app, AI_STATUS)) === 'Added 2 reviewed AI tasks.',
+        'the add said in the sidebar',
+      );
+      await waitFocus(app, (f) => f.id === 'aiCaptureInput', 'the capture after adding');
+      await twoFrames(app);
+      assert(
+        (await text(app, ANNOUNCER)) !== 'Added 2 tasks.',
+        'the add is not said a second time',
+      );
+      await waitFor(() => fileOf(folder, 'Call mom'), 'the added task files');
+
+      // The speech model: the focus follows the progress, then lands on the Mic button.
+      await tabTo(app, 'Download speech model (190 MB)');
+      await keys(app, Key.ENTER);
+      await waitFocus(
+        app,
+        (f) => f.classes.includes('voice-status') || f.name === 'Record voice input',
+        'focus on the download progress',
+      );
+      await waitFor(
+        async () =>
+          (await text(app, '.ai-sidebar .voice-status')) ===
+          'Speech model ready. Press Mic and talk.',
+        'the model ready',
+        60000,
+      );
+      await waitFocus(app, (f) => f.name === 'Record voice input', 'focus on the Mic button');
+
+      // Close by the sidebar's button: back to the toggle. Enter opens it again; Escape closes.
+      await tabTo(app, 'Close AI Classifier sidebar', 20, true);
+      await keys(app, Key.ENTER);
+      await waitFocus(app, (f) => f.id === 'aiToggleBtn', 'focus on the toggle after closing');
+      await keys(app, Key.ENTER);
+      await sidebarSettled(app);
+      await waitFocus(app, (f) => f.id === 'aiCaptureInput', 'the capture again');
+      await keys(app, Key.ESCAPE);
+      await waitFor(
+        () => app.eval('return !document.querySelector(".ai-sidebar.is-open")'),
+        'Escape to close the sidebar',
+      );
+      const last = await waitFocus(app, notBody, 'focus after Escape');
+      assertEqual(last.id, 'aiToggleBtn', 'focus on the toggle after Escape');
+
+      // The sidebar with its intro card at the default window size, in the dark theme too.
+      await app.reload(
+        `const stored = JSON.parse(localStorage.getItem(arguments[0]));
+         localStorage.setItem(arguments[0], JSON.stringify({ ...stored, theme: 'dark', aiIntroSeen: false }))`,
+        'quillmark-ai-next.appSettings',
+      );
+      await app.eval('document.getElementById("aiToggleBtn").click()');
+      await sidebarSettled(app);
+      await waitFor(() => app.eval('return !!document.querySelector(".ai-intro-card")'), 'intro');
+      await classifyInView(app);
+      await settledShot(app, 'keyboard-ai-sidebar-intro-dark');
+      await shot();
+    } finally {
+      await app.close();
+      await fakes.stop();
+      await stopKeyring();
+    }
+  },
+};
+
+export const keyboardScenarios = [keyboardOnly, slowMoveWhileTyping, keyboardAi];

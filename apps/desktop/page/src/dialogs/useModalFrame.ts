@@ -39,6 +39,9 @@ export function useModalFrame(
     const inside = active !== null && card.current !== null && card.current.contains(active);
     const previous = inside ? outsideFocus.current : active;
     outsideFocus.current = previous;
+    // Where the opener stood: when the dialog's work removes it, that area's marked field
+    // (`data-focus-return`) takes the focus back.
+    const area = previous?.closest('aside, section') ?? null;
     const restoreBackground = makeBackgroundInert();
     const timer = window.setTimeout(() => {
       if (card.current) initialFocusTarget(card.current).focus();
@@ -77,7 +80,9 @@ export function useModalFrame(
           queueMicrotask(() => {
             if (focusIsLost()) focusFirst([back, standInFor(back), viewHome()]);
           });
-      } else if (closing.current) focusFirst([viewHome()]);
+      } else if (closing.current) {
+        focusFirst([area?.querySelector<HTMLElement>('[data-focus-return]'), viewHome()]);
+      }
     };
   }, [card, closeDisabled]);
 }

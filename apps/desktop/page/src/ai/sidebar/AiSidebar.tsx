@@ -95,6 +95,7 @@ export function AiSidebar(props: AiSidebarProps) {
       <textarea
         id="aiCaptureInput"
         ref={captureField}
+        data-focus-return
         className="ai-capture"
         aria-label={t('ai.tasksToClassify')}
         placeholder={t('ai.placeholder')}
