@@ -39,9 +39,9 @@ export function useModalFrame(
     const inside = active !== null && card.current !== null && card.current.contains(active);
     const previous = inside ? outsideFocus.current : active;
     outsideFocus.current = previous;
-    // Where the opener stood: when the dialog's work removes it, that area's marked field
-    // (`data-focus-return`) takes the focus back.
-    const area = previous?.closest('aside, section') ?? null;
+    // The side panel the opener stood in: when the dialog's work removes the opener, the panel's
+    // marked field (`data-focus-return`) takes the focus back.
+    const area = previous?.closest('aside') ?? null;
     const restoreBackground = makeBackgroundInert();
     const timer = window.setTimeout(() => {
       if (card.current) initialFocusTarget(card.current).focus();

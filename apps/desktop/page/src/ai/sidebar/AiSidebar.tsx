@@ -1,6 +1,7 @@
 import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { CloseIcon } from '../../icons/CloseIcon';
 import { useTranslator } from '../../texts';
+import { focusIsLost } from '../../views/viewFocus';
 import type { AiProvider, ProviderKeyEntry } from '../aiProviders';
 import { AiIntroCard } from './AiIntroCard';
 import { AiSetupCard } from './AiSetupCard';
@@ -46,6 +47,14 @@ export function AiSidebar(props: AiSidebarProps) {
     focusHandled.current = focusRequest;
     captureField.current?.focus();
   }, [open, focusRequest]);
+  // The sort button is disabled while a sort runs: its Cancel takes the focus meanwhile, and the
+  // capture takes it back when the run ends without a dialog.
+  const cancelButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (!open || !focusIsLost()) return;
+    if (busy) cancelButton.current?.focus();
+    else captureField.current?.focus();
+  }, [open, busy]);
   if (!open) return <aside className="ai-sidebar" aria-hidden="true" />;
 
   const mode = sidebarMode(provider, props.providerState, props.proConfigured);
@@ -113,7 +122,12 @@ export function AiSidebar(props: AiSidebarProps) {
             {busy ? t('ai.classifying', { seconds }) : t('ai.classify')}
           </button>
           {busy ? (
-            <button type="button" aria-label={t('ai.cancelLabel')} onClick={props.onCancel}>
+            <button
+              ref={cancelButton}
+              type="button"
+              aria-label={t('ai.cancelLabel')}
+              onClick={props.onCancel}
+            >
               {t('common.cancel')}
             </button>
           ) : null}
