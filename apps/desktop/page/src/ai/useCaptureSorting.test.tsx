@@ -168,6 +168,27 @@ describe('useCaptureSorting', () => {
     expect(invoke).not.toHaveBeenCalled();
   });
 
+  it('clears the last failure when a new run starts', async () => {
+    const replies = [deferred<unknown>(), deferred<unknown>()];
+    let call = 0;
+    installFakeBridge(() => replies[call++].promise);
+    const { result } = setup();
+    let run!: Promise<boolean>;
+    act(() => {
+      run = result.current.classifyAiCapture();
+    });
+    await act(async () => replies[0].reject('send Gemini classification request: no answer'));
+    expect(await run).toBe(false);
+    expect(result.current.aiStatus).toMatch(/^Cloud classification failed: send Gemini/);
+    act(() => {
+      run = result.current.classifyAiCapture();
+    });
+    expect(result.current.aiBusy).toBe(true);
+    expect(result.current.aiStatus).toBe('');
+    await act(async () => replies[1].resolve(twoItems));
+    expect(await run).toBe(true);
+  });
+
   it('asks for tasks first when the capture is blank', async () => {
     const invoke = installFakeBridge(() => twoItems);
     const { result } = setup();

@@ -109,6 +109,8 @@ export function useCaptureSorting(input: CaptureSortingInput) {
     const current = () => mounted.current && generation.current === run;
     busy.current = true;
     setAiBusy(true);
+    // The last run's outcome (a failure above all) does not belong under the new run.
+    setAiStatus('');
     try {
       const start = latest.current;
       const settings = start.appSettings;
