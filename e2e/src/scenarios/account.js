@@ -1,14 +1,15 @@
 // The hosted account pieces on the real program: a build without the hosted configuration
-// shows the not-configured state (the tour's Pro finish, the Account tab) with nothing to
-// fill in; a test build with the loopback configuration offers sign-up and sign-in.
+// neither offers Pro (the tour, the AI tab) nor keeps a stored Pro choice, and its Account
+// tab says so; a test build with the loopback configuration offers sign-up and sign-in.
 // Screenshots of the panels in both themes.
 import { startFakes } from '../aiPeers.js';
 import { accountFlow } from './accountFlow.js';
 import { clickButton, dialogTitle, heading, openAccountTab, useSettings } from '../accountSteps.js';
 import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
 
-// The welcome tour's Pro finish up to the account dialog, which has nothing to fill in.
-async function proFromTour(app) {
+// The welcome tour's AI step in a build without the hosted service: Pro is not offered, and
+// finishing with "Not now" leaves no AI chosen.
+async function tourWithoutPro(app, theme) {
   await waitFor(
     async () => (await dialogTitle(app)) === 'Welcome to Quillmark AI',
     'the welcome tour',
@@ -27,44 +28,71 @@ async function proFromTour(app) {
   await waitFor(() => text(app, '.welcome-storage-path'), 'the open task folder');
   await clickButton(app, 'Next');
   await clickButton(app, 'Continue without adding');
-  await clickButton(app, 'Quillmark Pro');
-  await clickButton(app, 'Set Up Pro');
-  await waitFor(async () => (await dialogTitle(app)) === 'Quillmark Pro', 'the account dialog');
-  assertEqual(await heading(app), 'Pro is not available in this build', 'the panel');
+  await waitFor(
+    () => app.eval('return !!document.querySelector(".welcome-choice-grid")'),
+    'AI step',
+  );
   assertEqual(
-    await app.eval('return document.querySelectorAll("[role=dialog] input").length'),
-    0,
-    'no fields to fill in',
+    await app.eval(
+      'return [...document.querySelectorAll(".welcome-choice-grid [role=radio] h3")].map((e) => e.textContent)',
+    ),
+    ['Your own API key', 'Local AI', 'Not now'],
+    'the AI choices of the tour',
   );
   await sleep(300);
+  await pageShot(app, `welcome-without-pro-${theme}`);
+  await clickButton(app, 'Not now');
+  await clickButton(app, 'Start');
+  await waitFor(async () => (await dialogTitle(app)) === null, 'the tour to close');
+  assertEqual(await storedProvider(app), 'none', 'the AI setting after the tour');
 }
 
+const storedProvider = (app) =>
+  app.eval(
+    'return JSON.parse(localStorage.getItem("quillmark-ai-next.appSettings") ?? "{}").aiProvider',
+  );
+
 const notConfigured = {
-  name: 'account: a build without the hosted service shows the not-configured state',
+  name: 'account: a build without the hosted service neither offers Pro nor stays on it',
   async run({ driver, profile, shot }) {
     const app = await driver.open(profile);
     try {
-      await proFromTour(app);
-      await pageShot(app, 'account-not-configured-dark');
-      await clickButton(app, 'Close');
-      await waitFor(async () => (await dialogTitle(app)) === null, 'the dialog to close');
-
+      await tourWithoutPro(app, 'dark');
       const status = await app.invoke('ai_pro_account_status');
       assertEqual(status.ok?.configured, false, 'the status says not configured');
       assertEqual(status.ok?.signedIn, false, 'nobody signed in');
 
-      await useSettings(app, { theme: 'light' });
+      // A Pro choice stored earlier falls back to no AI once the page knows Pro is missing.
+      await useSettings(app, { theme: 'light', aiProvider: 'pro' });
+      await waitFor(async () => (await storedProvider(app)) === 'none', 'the Pro setting to go');
+      await app.eval('document.getElementById("aiToggleBtn").click()');
+      await waitFor(
+        async () => (await text(app, '.ai-sidebar.is-open'))?.includes('No AI set up'),
+        'the sidebar without Pro',
+      );
+      await app.eval('document.getElementById("aiToggleBtn").click()');
+
       await openAccountTab(app);
       assert(
-        (await text(app, '.settings-tabpanel')).includes('Pro is not available in this build.'),
+        (await text(app, '.settings-tabpanel')).includes(
+          'Pro is not available in this version of Quillmark AI.',
+        ),
         'the tab says Pro is missing',
       );
       await pageShot(app, 'account-tab-not-configured-light');
+      await clickButton(app, 'AI');
+      await clickButton(app, 'Sort tasks with');
+      assertEqual(
+        await app.eval(
+          'return [...document.querySelectorAll("[role=option]")].map((e) => e.textContent.trim())',
+        ),
+        ['No AI', 'Your own API key', 'Local AI (LM Studio)'],
+        'the AI types offered',
+      );
 
-      // The other theme of each: the tour's Pro finish in light, the tab in dark.
+      // The other theme of each: the tour in light, the tab in dark.
       await useSettings(app, { theme: 'light', onboardingCompleted: false });
-      await proFromTour(app);
-      await pageShot(app, 'account-not-configured-light');
+      await tourWithoutPro(app, 'light');
       await useSettings(app, { theme: 'dark' });
       await openAccountTab(app);
       await pageShot(app, 'account-tab-not-configured-dark');

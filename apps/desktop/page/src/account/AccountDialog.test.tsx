@@ -42,7 +42,7 @@ describe('AccountDialog', () => {
   it('shows the not-configured panel and sends nothing', async () => {
     const { props } = setup({ configured: false, error: 'NOT_CONFIGURED' });
     expect(screen.getByRole('dialog', { name: 'Quillmark Pro' })).toBeTruthy();
-    expect(screen.getByText('Pro is not available in this build')).toBeTruthy();
+    expect(screen.getByText('Pro is not available in this version')).toBeTruthy();
     expect(screen.queryByLabelText('Email')).toBeNull();
     await press('Close');
     expect(props.onClose).toHaveBeenCalledTimes(1);

@@ -57,7 +57,7 @@ describe('normalizeAccountSummary', () => {
 describe('authErrorText', () => {
   it.each([
     ['PRO_AUTH: Password is too weak', 'Password is too weak'],
-    ['PRO_NOT_CONFIGURED', 'This build has no Pro server configured.'],
+    ['PRO_NOT_CONFIGURED', 'Pro is not available in this version of Quillmark AI.'],
     ['', 'Could not sign in.'],
     [new Error('Enter a valid email address.'), 'Enter a valid email address.'],
     [

@@ -22,7 +22,7 @@ describe('hostedErrorInfo', () => {
   it.each([
     ['PRO_NOT_SIGNED_IN', 'Sign in to Quillmark Pro in Settings to use hosted AI.', null],
     ['PRO_UNAUTHENTICATED', 'Pro needs you to sign in again. Open Settings to sign in.', null],
-    ['PRO_NOT_CONFIGURED', 'This build has no Pro server configured.', null],
+    ['PRO_NOT_CONFIGURED', 'Pro is not available in this version of Quillmark AI.', null],
     ['PRO_HOST_BUSY:12', 'The AI service is busy. Try again in a moment.', 12_000],
     ['PRO_HOST_BUSY', 'The AI service is busy. Try again in a moment.', 5_000],
     ['PRO_HOST_UNAVAILABLE', 'The AI host is waking up. Try again in a moment.', 5_000],

@@ -11,6 +11,7 @@ import { testAiSetup } from './localSetup';
 import type { AiSidebarProps } from './sidebar/AiSidebar';
 import { useCaptureSorting } from './useCaptureSorting';
 import { useLocalRuntimeIdleStop } from './useLocalRuntimeIdleStop';
+import { useUnavailableProFallback } from './useUnavailableProFallback';
 import type { ProviderKeys } from './useProviderKeys';
 import { MicButton } from '../voice/MicButton';
 import { useVoiceInput } from '../voice/useVoiceInput';
@@ -44,6 +45,7 @@ export function useAiArea(input: AiAreaInput) {
   const voice = useVoiceInput(appSettings.voiceLanguage, capture.appendVoiceCapture);
   const provider = capture.currentAiProvider;
   const proConfigured = proSummary.configured !== false;
+  useUnavailableProFallback(appSettings.aiProvider, proConfigured, updateAppSettings);
 
   // Opened from the keyboard, the sidebar takes the caret into its capture; closed by its own
   // button or Escape, it gives the focus back to the title bar's AI button.

@@ -74,7 +74,7 @@ describe('AppFrame account pieces', () => {
     render(<AppRoot />);
     await act(async () => undefined);
     const tab = await openAccountTab();
-    expect(within(tab).getByText(/Pro is not available in this build/)).toBeTruthy();
+    expect(within(tab).getByText(/Pro is not available in this version/)).toBeTruthy();
     const proCalls = bridge.invoke.mock.calls.filter(([cmd]) => cmd.startsWith('ai_pro_'));
     expect(proCalls.map(([cmd]) => cmd)).toEqual(['ai_pro_account_status']);
   });

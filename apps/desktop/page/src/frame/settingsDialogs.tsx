@@ -101,6 +101,7 @@ export function settingsDialogs(context: SettingsDialogContext): DialogRenderers
         defaultFolderPath={context.defaultPath}
         firstRun={request.source !== 'settings'}
         aiProvider={settings.appSettings.aiProvider}
+        proAvailable={context.aiTab?.proSummary?.configured !== false}
         onClose={close}
         onUseDefaultVault={async () => {
           await actions.openDefaultFolder();

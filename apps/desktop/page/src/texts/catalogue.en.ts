@@ -385,7 +385,7 @@ export const englishCatalogue: Catalogue = {
   'ai.slow': 'Still working. Cancel and try again if this takes much longer.',
   'ai.modeNone': 'No AI set up',
   'ai.modeLocal': 'Local AI mode',
-  'ai.modeProMissing': 'Pro is not in this build',
+  'ai.modeProMissing': 'Pro is not available',
   'ai.modePro': 'Quillmark Pro mode',
   'ai.modeProSignedOut': 'Not signed in to Pro',
   'ai.modeNoKey': 'No {provider} key saved',
@@ -658,7 +658,7 @@ export const englishCatalogue: Catalogue = {
 
   'aiSetup.label': 'AI setup options',
   'aiSetup.noProServer':
-    'This build has no Pro server behind it, so there is nothing to sign in to.',
+    'This version of Quillmark AI does not include Pro, so there is nothing to sign in to.',
   'aiSetup.localTitle': 'A local model.',
   'aiSetup.localBody': 'Private and free. Needs LM Studio and a download of several gigabytes.',
   'aiSetup.cloudTitle': 'A cloud key.',
@@ -705,7 +705,7 @@ export const englishCatalogue: Catalogue = {
   'aiSettings.whenSorting': 'When AI sorts',
   'aiSettings.noneHint': 'You sort tasks yourself, and no task text leaves this computer.',
   'aiSettings.proMissing':
-    'Pro is not available in this build. Choose Local AI or a cloud provider instead.',
+    'Pro is not available in this version of Quillmark AI. Choose Local AI or a cloud provider instead.',
   'aiSettings.proExpired': 'Your Pro session expired. Sign in again to keep using it.',
   'aiSettings.proReady': 'Quillmark Pro is ready. No API key needed.',
   'aiSettings.proNeedsAccount': 'Pro needs an account. Nothing to install and no key to paste.',
@@ -754,7 +754,7 @@ export const englishCatalogue: Catalogue = {
   'account.signInAgain': 'Sign In Again',
   'account.proAccount': 'Quillmark Pro',
   'account.proMissing':
-    'Pro is not available in this build. Everything else works: pick Local AI or a cloud provider on the AI tab, or keep adding tasks by hand.',
+    'Pro is not available in this version of Quillmark AI. Everything else works: pick Local AI or a cloud provider on the AI tab, or keep adding tasks by hand.',
   'account.signedInAs': 'Signed in as {email}.',
   'account.signedIn': 'Signed in.',
   'account.signedOutElsewhere':
@@ -785,7 +785,7 @@ export const englishCatalogue: Catalogue = {
   'accountDialog.codeMissing': 'Enter the code from the email.',
   'accountDialog.codeInvalid': 'The code is the 6-digit number in the email.',
   'accountDialog.unavailableEyebrow': 'Unavailable',
-  'accountDialog.unavailableTitle': 'Pro is not available in this build',
+  'accountDialog.unavailableTitle': 'Pro is not available in this version',
   'accountDialog.unavailableBody':
     'Everything else works. Choose Local AI to run a model on this computer, or a cloud provider you already have a key for, in AI settings.',
   'accountDialog.activeEyebrow': 'Active',
@@ -837,7 +837,7 @@ export const englishCatalogue: Catalogue = {
 
   'hostedError.notSignedIn': 'Sign in to Quillmark Pro in Settings to use hosted AI.',
   'hostedError.signInAgain': 'Pro needs you to sign in again. Open Settings to sign in.',
-  'hostedError.notConfigured': 'This build has no Pro server configured.',
+  'hostedError.notConfigured': 'Pro is not available in this version of Quillmark AI.',
   'hostedError.busy': 'The AI service is busy. Try again in a moment.',
   'hostedError.waking': 'The AI host is waking up. Try again in a moment.',
   'hostedError.failed': 'Pro classification failed: {error}',

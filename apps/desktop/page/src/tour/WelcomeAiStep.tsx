@@ -31,12 +31,14 @@ const cards: readonly { choice: TourChoice; titleKey: string; bodyKey: string; h
 export interface WelcomeAiStepProps {
   choice: TourChoice;
   progress: ExampleProgress;
+  proAvailable: boolean;
   onChoose: (choice: TourChoice) => void;
 }
 
 // The last step: how tasks get sorted.
-export function WelcomeAiStep({ choice, progress, onChoose }: WelcomeAiStepProps) {
+export function WelcomeAiStep({ choice, progress, proAvailable, onChoose }: WelcomeAiStepProps) {
   const { t } = useTranslator();
+  const offered = proAvailable ? cards : cards.filter((card) => card.choice !== 'pro');
   return (
     <>
       <header className="welcome-hero">
@@ -50,7 +52,7 @@ export function WelcomeAiStep({ choice, progress, onChoose }: WelcomeAiStepProps
         aria-label={t('welcome.aiChoiceLabel')}
         onKeyDown={onChoiceGroupKeyDown}
       >
-        {cards.map((card) => (
+        {offered.map((card) => (
           <WelcomeChoiceCard
             key={card.choice}
             title={t(card.titleKey)}

@@ -260,6 +260,25 @@ describe('WelcomeTour AI choice', () => {
     expect(cards.map((card) => card.tabIndex)).toEqual([-1, -1, -1, 0]);
   });
 
+  it('leaves Quillmark Pro out where it cannot be used, and a stored Pro preselects Not now', () => {
+    const { props } = renderTour({ aiProvider: 'pro', proAvailable: false });
+    goToAiStep();
+    const group = screen.getByRole('radiogroup', { name: 'AI setup choice' });
+    const cards = within(group).getAllByRole('radio');
+    expect(cards.map((card) => card.querySelector('h3')?.textContent)).toEqual([
+      'Your own API key',
+      'Local AI',
+      'Not now',
+    ]);
+    expect(checkedCard()?.querySelector('h3')?.textContent).toBe('Not now');
+    fireEvent.keyDown(screen.getByRole('radio', { name: 'Not now' }), { key: 'ArrowRight' });
+    expect(checkedCard()?.querySelector('h3')?.textContent).toBe('Your own API key');
+    fireEvent.click(screen.getByRole('radio', { name: 'Not now' }));
+    fireEvent.click(button('Start'));
+    expect(props.onChooseProvider).toHaveBeenCalledWith('none');
+    expect(props.onOpenPro).not.toHaveBeenCalled();
+  });
+
   it.each([
     ['ArrowRight', 'Not now', 'Quillmark Pro'],
     ['ArrowDown', 'Not now', 'Quillmark Pro'],

@@ -19,7 +19,10 @@ export function WelcomeTour(props: WelcomeTourProps) {
   const [stepIndex, setStepIndex] = useState(0);
   const [folderBusy, setFolderBusy] = useState(false);
   const [folderProblem, setFolderProblem] = useState('');
-  const [choice, setChoice] = useState<TourChoice>(() => tourChoiceFor(props.aiProvider));
+  const proAvailable = props.proAvailable !== false;
+  const [choice, setChoice] = useState<TourChoice>(() =>
+    tourChoiceFor(props.aiProvider, proAvailable),
+  );
   const [progress, setProgress] = useState<ExampleProgress>({ phase: 'idle', added: 0 });
   const adding = useRef(false);
   const added = useRef(false);
@@ -106,7 +109,12 @@ export function WelcomeTour(props: WelcomeTourProps) {
           ) : null}
           {step === 'example' ? <WelcomeExampleStep progress={progress} /> : null}
           {step === 'ai' ? (
-            <WelcomeAiStep choice={choice} progress={progress} onChoose={setChoice} />
+            <WelcomeAiStep
+              choice={choice}
+              progress={progress}
+              proAvailable={proAvailable}
+              onChoose={setChoice}
+            />
           ) : null}
         </div>
         <WelcomeFooter

@@ -10,9 +10,10 @@ function isCloudProvider(provider: unknown): boolean {
   return typeof provider === 'string' && cloudProviders.includes(provider);
 }
 
-// The tour's choice preselected from the stored provider.
-export function tourChoiceFor(provider: unknown): TourChoice {
-  if (provider === 'none' || provider === 'local' || provider === 'pro') return provider;
+// The tour's choice preselected from the stored provider; Pro only where it can be used.
+export function tourChoiceFor(provider: unknown, proAvailable = true): TourChoice {
+  if (provider === 'pro') return proAvailable ? 'pro' : 'none';
+  if (provider === 'none' || provider === 'local') return provider;
   return isCloudProvider(provider) ? 'cloud' : 'none';
 }
 

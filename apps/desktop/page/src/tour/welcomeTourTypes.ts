@@ -8,6 +8,8 @@ export interface WelcomeTourProps {
   // True for every opening but the one from the settings.
   firstRun: boolean;
   aiProvider: AiTypeId;
+  // False when the hosted service cannot be used here: its card is not offered.
+  proAvailable?: boolean;
   onClose: () => void;
   // Both answer whether a folder is open afterwards.
   onUseDefaultVault: () => Promise<boolean>;

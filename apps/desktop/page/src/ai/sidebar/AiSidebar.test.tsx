@@ -90,13 +90,13 @@ describe('AiSidebar', () => {
     expect(props.onSettings).toHaveBeenCalledTimes(1);
   });
 
-  it('tells that Pro is not in this build and lists the two other ways', () => {
+  it('tells that Pro is not available and lists the two other ways', () => {
     renderSidebar({
       id: 'pro',
       providerState: { id: 'pro', label: '', hasKey: false, masked: '' },
       proConfigured: false,
     });
-    expect(screen.getByText('Pro is not in this build')).toBeTruthy();
+    expect(screen.getByText('Pro is not available')).toBeTruthy();
     const card = screen.getByRole('region', { name: 'AI setup options' });
     expect(card.querySelector('h3')!.textContent).toBe('Set up AI another way');
     expect(card.querySelectorAll('li')).toHaveLength(2);

@@ -25,7 +25,7 @@ const signedIn = { signedIn: true, email: 'ada@example.com' };
 describe('AccountSettingsTab', () => {
   it('says Pro is missing from a build without it, with nothing to press', () => {
     setup({ configured: false });
-    expect(screen.getByText(/Pro is not available in this build/)).toBeTruthy();
+    expect(screen.getByText(/Pro is not available in this version/)).toBeTruthy();
     expect(screen.queryAllByRole('button')).toEqual([]);
   });
 

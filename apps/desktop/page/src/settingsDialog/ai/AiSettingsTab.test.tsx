@@ -220,7 +220,16 @@ describe('AiSettingsTab', () => {
   });
 
   it.each([
-    [{ configured: false }, 'Pro is not available in this build.', null],
+    [{ configured: false }, ['No AI', 'Your own API key', 'Local AI (LM Studio)']],
+    [{ configured: true }, ['No AI', 'Your own API key', 'Local AI (LM Studio)', 'Quillmark Pro']],
+  ])('offers Quillmark Pro as a type only where it is set up (%j)', (summary, offered) => {
+    render(<Harness start={{ aiProvider: 'none' }} tab={inputs({ proSummary: summary })} />);
+    fireEvent.click(typeButton());
+    expect(screen.getAllByRole('option').map((option) => option.textContent)).toEqual(offered);
+  });
+
+  it.each([
+    [{ configured: false }, 'Pro is not available in this version of Quillmark AI.', null],
     [{ configured: true, signedIn: false }, 'Pro needs an account.', 'Set Up Pro'],
     [
       { configured: true, signedIn: true, error: 'UNAUTHENTICATED' },

@@ -76,12 +76,13 @@ export function AiSettingsTab(props: AiSettingsTabProps) {
     setTest({ busy: false, ...result, localResult: local && !result.ok ? result : null });
   };
 
+  // Pro is offered only where the hosted service is set up.
   const typeOptions = [
     { value: 'none', label: providerDisplayLabel(providerById('none')) },
     { value: 'cloud', label: t('aiSettings.cloudKind') },
     { value: 'local', label: providerDisplayLabel(providerById('local')) },
     { value: 'pro', label: providerDisplayLabel(providerById('pro')) },
-  ];
+  ].filter((option) => option.value !== 'pro' || proConfigured || kind === 'pro');
   const connectionText = test.busy ? testingLabel(provider) : test.message;
   const connectionTone = test.busy || test.message === '' ? '' : test.ok ? 'success' : 'warning';
 
