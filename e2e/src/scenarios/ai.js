@@ -105,6 +105,46 @@ async function settledShot(app, name) {
   await pageShot(app, name);
 }
 
+// The contrast ratio of a button's text against its fill while the pointer rests on it: the
+// fill is laid over what is behind it and the button's brightness filter applied.
+async function hoverContrast(app, selector) {
+  const button = await app.driver.findElement({ css: selector });
+  await app.driver.actions().move({ origin: button }).perform();
+  await waitFor(
+    () => app.eval('return document.querySelector(arguments[0]).matches(":hover")', selector),
+    `the pointer on ${selector}`,
+  );
+  await settled(app);
+  return app.eval(
+    `const el = document.querySelector(arguments[0]);
+     const rgba = (text) => {
+       const [r, g, b, a = 1] = text.match(/[\\d.]+/g).map(Number);
+       return { r, g, b, a };
+     };
+     const over = (top, below) => ({
+       r: top.r * top.a + below.r * (1 - top.a),
+       g: top.g * top.a + below.g * (1 - top.a),
+       b: top.b * top.a + below.b * (1 - top.a),
+       a: 1,
+     });
+     let fill = { r: 255, g: 255, b: 255, a: 1 };
+     const layers = [];
+     for (let e = el; e; e = e.parentElement) layers.push(rgba(getComputedStyle(e).backgroundColor));
+     for (const layer of layers.reverse()) fill = over(layer, fill);
+     const brightness = /brightness\\(([\\d.]+)\\)/.exec(getComputedStyle(el).filter);
+     const k = brightness ? Number(brightness[1]) : 1;
+     const lit = { r: Math.min(255, fill.r * k), g: Math.min(255, fill.g * k), b: Math.min(255, fill.b * k) };
+     const ink = over(rgba(getComputedStyle(el).color), lit);
+     const lum = ({ r, g, b }) => {
+       const c = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+       return 0.2126 * c(r) + 0.7152 * c(g) + 0.0722 * c(b);
+     };
+     const [hi, lo] = [lum(ink), lum(lit)].sort((x, y) => y - x);
+     return (hi + 0.05) / (lo + 0.05);`,
+    selector,
+  );
+}
+
 const localDay = (offset) => {
   const d = new Date();
   d.setDate(d.getDate() + offset);
@@ -149,6 +189,8 @@ const captureFlow = {
       await closeDialog(app);
 
       await openSidebarWith(app, ['Pay rent tomorrow', 'Call mom']);
+      const contrast = await hoverContrast(app, '.ai-classify');
+      assert(contrast >= 4.5, `the hovered sort button's text contrast is ${contrast.toFixed(2)}`);
       await settledShot(app, 'ai-sidebar-light');
       await app.eval('document.querySelector(".ai-classify").click()');
       await waitFor(
@@ -187,6 +229,11 @@ const captureFlow = {
       // The same places in the dark theme.
       await useSettings(app, { theme: 'dark' });
       await openSidebarWith(app, ['Pay rent tomorrow', 'Call mom']);
+      const darkContrast = await hoverContrast(app, '.ai-classify');
+      assert(
+        darkContrast >= 4.5,
+        `the dark hovered sort button's contrast is ${darkContrast.toFixed(2)}`,
+      );
       await settledShot(app, 'ai-sidebar-dark');
       await app.eval('document.querySelector(".ai-classify").click()');
       await waitFor(
