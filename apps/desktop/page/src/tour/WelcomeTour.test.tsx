@@ -279,6 +279,18 @@ describe('WelcomeTour AI choice', () => {
     expect(props.onOpenPro).not.toHaveBeenCalled();
   });
 
+  it('drops a Pro pick when the page learns afterwards that Pro cannot be used', () => {
+    const { props, rerender } = renderTour();
+    goToAiStep();
+    fireEvent.click(screen.getByRole('radio', { name: 'Quillmark Pro' }));
+    rerender(<WelcomeTour {...props} proAvailable={false} />);
+    expect(screen.queryByRole('radio', { name: 'Quillmark Pro' })).toBeNull();
+    expect(checkedCard()?.querySelector('h3')?.textContent).toBe('Not now');
+    fireEvent.click(button('Start'));
+    expect(props.onOpenPro).not.toHaveBeenCalled();
+    expect(props.onUseApp).toHaveBeenCalledTimes(1);
+  });
+
   it.each([
     ['ArrowRight', 'Not now', 'Quillmark Pro'],
     ['ArrowDown', 'Not now', 'Quillmark Pro'],

@@ -20,9 +20,11 @@ export function WelcomeTour(props: WelcomeTourProps) {
   const [folderBusy, setFolderBusy] = useState(false);
   const [folderProblem, setFolderProblem] = useState('');
   const proAvailable = props.proAvailable !== false;
-  const [choice, setChoice] = useState<TourChoice>(() =>
+  const [picked, setChoice] = useState<TourChoice>(() =>
     tourChoiceFor(props.aiProvider, proAvailable),
   );
+  // Pro picked before the page learnt that it cannot be used counts as no choice.
+  const choice = picked === 'pro' && !proAvailable ? 'none' : picked;
   const [progress, setProgress] = useState<ExampleProgress>({ phase: 'idle', added: 0 });
   const adding = useRef(false);
   const added = useRef(false);
