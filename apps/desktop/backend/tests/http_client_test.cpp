@@ -126,6 +126,10 @@ TEST(HttpClient, ConnectFailureAndTimeoutAreErrors) {
   ::close(bound);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().kind, http::ErrorKind::Connect);
+  const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  EXPECT_EQ(refused.error().cause, server + " refused the connection.");
+  EXPECT_TRUE(refused.error().detail.starts_with(server + " refused the connection. The service"))
+      << refused.error().detail;
 
   Running<httplib::Server> slow;
   slow.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
@@ -138,6 +142,8 @@ TEST(HttpClient, ConnectFailureAndTimeoutAreErrors) {
   auto late = http::send(request);
   ASSERT_FALSE(late);
   EXPECT_EQ(late.error().kind, http::ErrorKind::Timeout);
+  EXPECT_EQ(late.error().cause,
+            "127.0.0.1:" + std::to_string(slow.port) + " did not answer within 200 milliseconds.");
 }
 
 TEST(HttpClient, HttpsVerifiesTheCertificateAndHostName) {
@@ -155,6 +161,8 @@ TEST(HttpClient, HttpsVerifiesTheCertificateAndHostName) {
   auto untrusted = http::send({.url = fake.url("/file", "https")});
   ASSERT_FALSE(untrusted);
   EXPECT_EQ(untrusted.error().kind, http::ErrorKind::Tls);
+  EXPECT_TRUE(untrusted.error().detail.starts_with("the secure connection to 127.0.0.1:"))
+      << untrusted.error().detail;
 
   http::set_test_overrides({tls.ca_cert().string(), {map}});
   auto trusted = http::send({.url = mapped});

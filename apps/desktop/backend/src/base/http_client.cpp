@@ -1,6 +1,7 @@
 #include "base/http_client.h"
 
 #include "base/curl_library.h"
+#include "base/transport_failure.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,25 +93,36 @@ size_t on_data(char* data, size_t size, size_t count, void* user) {
   return piece.size();
 }
 
-ErrorKind kind_of(CURLcode code) {
-  switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-      return ErrorKind::Connect;
-    case CURLE_OPERATION_TIMEDOUT:
-      return ErrorKind::Timeout;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-      return ErrorKind::Tls;
-    case CURLE_FILESIZE_EXCEEDED:
-      return ErrorKind::TooLarge;
-    default:
-      return ErrorKind::Other;
+Error plain_error(ErrorKind kind, std::string text) {
+  return Error{kind, text, text};
+}
+
+// The words for a failed transfer, from libcurl's code and what it measured.
+Error transport_error(CURLcode code, const Request& request, CURL* handle) {
+  TransportFacts facts;
+  facts.code = code;
+  facts.server = server_of(request.url);
+  facts.library_text = api().easy_strerror(code);
+  long os_error = 0;
+  if (api().easy_getinfo(handle, CURLINFO_OS_ERRNO, &os_error) == CURLE_OK)
+    facts.os_error = static_cast<int>(os_error);
+  curl_off_t connect_time = 0;
+  curl_off_t total_time = 0;
+  api().easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connect_time);
+  api().easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &total_time);
+  facts.connected = connect_time > 0;
+  const auto total = request.total_timeout;
+  const auto elapsed = std::chrono::milliseconds(total_time / 1000);
+  if (!facts.connected) {
+    facts.limit =
+        total.count() > 0 ? std::min(request.connect_timeout, total) : request.connect_timeout;
+  } else if (request.low_speed_window.count() > 0 && (total.count() == 0 || elapsed < total)) {
+    facts.stalled = true;
+    facts.limit = request.low_speed_window;
+  } else {
+    facts.limit = total;
   }
+  return describe_transport_failure(facts);
 }
 
 }  // namespace
@@ -135,17 +147,16 @@ TestOverrides current_test_overrides() {
 
 std::expected<Reply, Error> send(const Request& request) {
   if (auto loaded = curl_calls(); !loaded)
-    return std::unexpected(Error{ErrorKind::Other, loaded.error()});
+    return std::unexpected(plain_error(ErrorKind::Other, loaded.error()));
   CurlHandle curl(api().easy_init());
-  if (!curl) return std::unexpected(Error{ErrorKind::Other, "the HTTP client could not start"});
+  if (!curl)
+    return std::unexpected(plain_error(ErrorKind::Other, "the HTTP client could not start"));
   CURL* h = curl.get();
   Transfer transfer;
   transfer.request = &request;
   transfer.handle = h;
-  char error_text[CURL_ERROR_SIZE] = {};
 
   api().easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  api().easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   api().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   api().easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   api().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -169,14 +180,14 @@ std::expected<Reply, Error> send(const Request& request) {
   for (const auto& [name, value] : request.headers) {
     const std::string line = name + ": " + value;
     curl_slist* grown = api().slist_append(headers.get(), line.c_str());
-    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    if (!grown) return std::unexpected(plain_error(ErrorKind::Other, "out of memory"));
     headers.release();
     headers.reset(grown);
   }
   // libcurl's own "Expect: 100-continue" would stall small bodies on some servers.
   {
     curl_slist* grown = api().slist_append(headers.get(), "Expect:");
-    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    if (!grown) return std::unexpected(plain_error(ErrorKind::Other, "out of memory"));
     headers.release();
     headers.reset(grown);
   }
@@ -206,7 +217,7 @@ std::expected<Reply, Error> send(const Request& request) {
   }
   for (const auto& entry : active.connect_to) {
     curl_slist* grown = api().slist_append(connect_to.get(), entry.c_str());
-    if (!grown) return std::unexpected(Error{ErrorKind::Other, "out of memory"});
+    if (!grown) return std::unexpected(plain_error(ErrorKind::Other, "out of memory"));
     connect_to.release();
     connect_to.reset(grown);
   }
@@ -218,14 +229,11 @@ std::expected<Reply, Error> send(const Request& request) {
   CURLcode code = api().easy_perform(h);
   if (code == CURLE_OK && !tell_headers(transfer)) code = CURLE_ABORTED_BY_CALLBACK;
   if (transfer.stopped) {
-    return std::unexpected(Error{*transfer.stopped, *transfer.stopped == ErrorKind::TooLarge
-                                                        ? "the reply is larger than allowed"
-                                                        : "the transfer was stopped"});
+    return std::unexpected(plain_error(*transfer.stopped, *transfer.stopped == ErrorKind::TooLarge
+                                                              ? "the reply is larger than allowed"
+                                                              : "the transfer was stopped"));
   }
-  if (code != CURLE_OK) {
-    std::string detail = error_text[0] ? error_text : api().easy_strerror(code);
-    return std::unexpected(Error{kind_of(code), std::move(detail)});
-  }
+  if (code != CURLE_OK) return std::unexpected(transport_error(code, request, h));
   api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
   return std::move(transfer.reply);
 }

@@ -44,10 +44,13 @@ struct Reply {
 
 enum class ErrorKind { Connect, Timeout, TooLarge, Aborted, Tls, Other };
 
-// `detail` describes the transport failure; it never holds request headers or body.
+// `detail` describes the transport failure in plain words with what to do about it;
+// `cause` is the same without the advice, for a caller that gives its own. Neither holds
+// request headers or body.
 struct Error {
   ErrorKind kind = ErrorKind::Other;
   std::string detail;
+  std::string cause;
 };
 
 std::expected<Reply, Error> send(const Request& request);
