@@ -248,6 +248,26 @@ TEST(LocalAiClient, RetriesOnlyRefusedConnectionsAndBusyAnswers) {
   }
 }
 
+TEST(LocalAiClient, AnAuthenticationRefusalSaysWhatLmStudioNeeds) {
+  for (const int status : {401, 403}) {
+    FakeLocalServer server;
+    ASSERT_TRUE(server.ok());
+    Waits waits;
+    server.script({status}, kSplitAnswer);
+    const auto answer =
+        request_local_ai(config_for(server.base_url()), split_request("x"), waits.limits());
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(),
+              "Local AI (LM Studio) classification request failed (" +
+                  std::string(status == 401 ? "401 Unauthorized" : "403 Forbidden") +
+                  "). LM Studio's server asks for an API token, and Local AI does "
+                  "not use one. Turn off \"Require Authentication\" in LM "
+                  "Studio's server settings, then try again.");
+    EXPECT_EQ(answer.error().find("saved API key"), std::string::npos);
+    EXPECT_EQ(server.requests().size(), 1u);
+  }
+}
+
 TEST(LocalAiClient, ATimedOutRequestIsNotRetried) {
   FakeLocalServer server;
   ASSERT_TRUE(server.ok());
@@ -265,6 +285,8 @@ TEST(LocalAiClient, AnswerTextComesFromContentThenReasoning) {
   const std::pair<json, Result<std::string>> cases[] = {
       {{{"choices", {{{"message", {{"content", " "}, {"reasoning_content", " {\"a\":1} "}}}}}}},
        std::string(R"({"a":1})")},
+      {{{"choices", {{{"message", {{"content", ""}, {"reasoning", " {\"b\":2} "}}}}}}},
+       std::string(R"({"b":2})")},
       {{{"object", "chat.completion"}}, fail("Local AI did not return classification text.")},
   };
   for (const auto& [reply, expected] : cases) {

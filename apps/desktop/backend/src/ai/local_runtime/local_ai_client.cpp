@@ -26,9 +26,14 @@ std::string cannot_reach(const LocalAiConfig& config, std::string_view detail) {
          std::string(detail);
 }
 
+// LM Studio answers 401 when its server requires an API token; Local AI keeps none.
+constexpr std::string_view kLocalAccessAdvice =
+    "LM Studio's server asks for an API token, and Local AI does not use one. Turn off "
+    "\"Require Authentication\" in LM Studio's server settings, then try again.";
+
 Attempt attempt_once(const LocalAiConfig& config, const LocalChatRequest& chat,
                      std::chrono::milliseconds limit) {
-  const ReplyRules rules{kLocalAiLabel};
+  const ReplyRules rules{.label = kLocalAiLabel, .access_advice = kLocalAccessAdvice};
   http::Request request;
   request.method = "POST";
   request.url = config.base_url + "/chat/completions";
@@ -58,7 +63,7 @@ Attempt attempt_once(const LocalAiConfig& config, const LocalChatRequest& chat,
       return {
           fail("read " + std::string(kLocalAiLabel) + " classification response: " + error.detail),
           false};
-    return {fail(cannot_reach(config, error.detail)), error.kind == http::ErrorKind::Connect};
+    return {fail(cannot_reach(config, error.cause)), error.kind == http::ErrorKind::Connect};
   }
   reply->body = std::move(body);
   const bool busy = reply->status == 429 || (reply->status >= 500 && reply->status <= 599);

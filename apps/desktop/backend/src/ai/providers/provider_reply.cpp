@@ -12,8 +12,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string_view status_advice(long status) {
-  if (status == 401 || status == 403) return "Check the saved API key and provider account access.";
+std::string_view status_advice(long status, const ReplyRules& rules) {
+  if (status == 401 || status == 403) {
+    if (!rules.access_advice.empty()) return rules.access_advice;
+    return "Check the saved API key and provider account access.";
+  }
   if (status == 429) {
     return "The provider is rate limiting or your quota is used up. Wait a minute and try "
            "again, or check your plan with the provider.";
@@ -60,7 +63,7 @@ Result<json> read_provider_reply(const http::Reply& reply, const ReplyRules& rul
             ? 401
             : reply.status;
     return fail(label + " classification request failed (" + http_status_text(reply.status) +
-                "). " + std::string(status_advice(advice_status)));
+                "). " + std::string(status_advice(advice_status, rules)));
   }
   if (reply.body.size() > kMaxProviderReplyBytes) return fail(too_large_text(label));
   if (!utf8::is_valid(reply.body)) {

@@ -19,6 +19,9 @@ struct ReplyRules {
   // Gemini answers a wrong key with 400 and the reason API_KEY_INVALID: give the key
   // advice rather than the shorter-capture one.
   bool key_reason_in_bad_request = false;
+  // The advice for 401 and 403 when it is not the saved key that was refused (Local AI sends
+  // none); empty: the key advice.
+  std::string_view access_advice;
 };
 
 // A reply that arrived whole: a status outside 2xx gives its advice text, then the body

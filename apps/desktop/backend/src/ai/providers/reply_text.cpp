@@ -65,6 +65,9 @@ std::optional<std::string> openai_output_text(const json& reply) {
   if (output == nullptr) return std::nullopt;
   std::vector<std::string> texts;
   for (const auto& element : *output) {
+    // A message in the "commentary" phase is the model talking on the way to its answer.
+    if (const json* phase = member(element, "phase"); phase != nullptr && *phase == "commentary")
+      continue;
     const json* content = list_member(element, "content");
     if (content == nullptr) continue;
     for (const auto& part : *content) {
@@ -85,7 +88,10 @@ std::optional<std::string> chat_completion_text(const json& reply) {
   const json* message = member(choices->front(), "message");
   if (message == nullptr) return std::nullopt;
   if (auto content = trimmed_text(*message, "content")) return content;
-  return trimmed_text(*message, "reasoning_content");
+  // A reasoning model's answer may sit with its thoughts: LM Studio and others call the
+  // member `reasoning_content`, Groq `reasoning`.
+  if (auto reasoning = trimmed_text(*message, "reasoning_content")) return reasoning;
+  return trimmed_text(*message, "reasoning");
 }
 
 std::optional<std::string> gemini_candidate_text(const json& reply) {
