@@ -8,7 +8,8 @@
 namespace qm::platform {
 
 // Hands folders, files and web addresses to the desktop's own programs.
-// Errors are the system's cause text; callers add their "open {path}: " prefix.
+// Errors are the cause in plain words with what to do (no program for that kind of
+// target, one that cannot start); callers add their "open {path}: " prefix.
 class Opener {
  public:
   virtual ~Opener() = default;

@@ -108,10 +108,33 @@ wait_for "$work/stub-files.rec"
 mapfile -t rec <"$work/stub-files.rec"
 check "reveal falls back to the folder ($out): ${rec[1]:-}" "$([[ ${rec[1]:-} == "$root/Tasks/active" ]]; echo $?)"
 
-# No program for plain text: a clear failure naming the file.
-rm "$work/config/mimeapps.list" "$work/data/applications/stub-editor.desktop"
+error_is() {  # answer, expected error text
+  python3 -c 'import json,sys; sys.exit(0 if json.loads(sys.argv[1]).get("error") == sys.argv[2] else 1)' "$1" "$2"
+  echo $?
+}
+
+# A default editor that runs in a terminal, with no terminal program to run it in.
+cat >"$work/data/applications/stub-term-editor.desktop" <<'EOF2'
+[Desktop Entry]
+Type=Application
+Name=Stub terminal editor
+Exec=stub-editor %f
+Terminal=true
+MimeType=text/plain;
+EOF2
+sed -i 's/^text\/plain=.*/text\/plain=stub-term-editor.desktop/' "$work/config/mimeapps.list"
+out=$(echo "{\"cmd\":\"vault_open_markdown_file\",\"args\":$(json_args "Tasks/active/$odd")}" |
+  (cd "$work" && HOME=$work XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config \
+    XDG_DATA_DIRS=$work/sysdata PATH="$work/bin" "$qm_call" 2>/dev/null))
+check "a terminal editor without a terminal says so ($out)" "$(error_is "$out" "open $root/Tasks/active/$odd: the default text editor runs in a terminal, and no terminal program was found. Choose another default text editor for text files in your desktop's settings, or install a terminal, then try again.")"
+
+# No program for plain text or for folders: plain words naming the file or folder.
+rm "$work/config/mimeapps.list" "$work/data/applications/stub-editor.desktop" \
+  "$work/data/applications/stub-term-editor.desktop" "$work/data/applications/stub-files.desktop"
 out=$(echo "{\"cmd\":\"vault_open_markdown_file\",\"args\":$(json_args "Tasks/active/$odd")}" | call)
-check "no editor gives an open failure" "$(python3 -c 'import json,sys; e=json.loads(sys.argv[1]).get("error",""); sys.exit(0 if e.startswith("open "+sys.argv[2]+": ") else 1)' "$out" "$root/Tasks/active/$odd"; echo $?)"
+check "no editor says so ($out)" "$(error_is "$out" "open $root/Tasks/active/$odd: no text editor is set up to open text files. Install a text editor, or choose a default one for text files in your desktop's settings, then try again.")"
+out=$(echo "{\"cmd\":\"vault_open_folder\",\"args\":{\"rootPath\":\"$root\"}}" | call)
+check "no file manager says so ($out)" "$(error_is "$out" "open $root: no file manager is set up to open folders. Install a file manager, or choose a default one for folders in your desktop's settings, then try again.")"
 
 # Without a window there is no save dialog: a clear failure, and nothing is written.
 out=$(echo "{\"cmd\":\"vault_backup\",\"args\":{\"rootPath\":\"$root\",\"title\":\"t\",\"filterName\":\"f\",\"defaultName\":\"b.zip\"}}" | call)

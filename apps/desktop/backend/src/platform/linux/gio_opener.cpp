@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/linux/engine_environment.h"
+#include "platform/open_failure.h"
 
 namespace qm::platform {
 
@@ -60,17 +61,34 @@ Status launch_uri(const char* uri) {
   ObjectPtr<GAppLaunchContext> context(new_user_launch_context());
   GError* raw = nullptr;
   if (!g_app_info_launch_default_for_uri(uri, context.get(), &raw)) {
-    return fail(error_text(raw, "no program to open it"));
+    const std::string cause = error_text(raw, "no program to open it");
+    CharPtr scheme(g_uri_parse_scheme(uri));
+    if (scheme) {
+      ObjectPtr<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(scheme.get()));
+      if (!handler) return fail(no_program_text(OpenTarget::WebAddress));
+    }
+    return fail(cause);
   }
   return ok();
+}
+
+// Why `app` did not start: a program that runs in a terminal fails when there is none.
+std::string launch_failure(GAppInfo* app, OpenTarget target, GError* raw) {
+  const std::string cause = error_text(raw, "");
+  if (G_IS_DESKTOP_APP_INFO(app) &&
+      g_desktop_app_info_get_boolean(G_DESKTOP_APP_INFO(app), "Terminal"))
+    return needs_terminal_text(target);
+  const char* name = g_app_info_get_display_name(app);
+  return program_failed_text(target, name ? name : "", cause);
 }
 
 // Starts the desktop's default program for `content_type` on one file. The program gets
 // the path as one argument (no shell), /dev/null as its standard streams and no other
 // descriptor; it is started detached, so no child is left to reap.
-Status launch_default_for_type(const char* content_type, const std::filesystem::path& path) {
+Status launch_default_for_type(const char* content_type, OpenTarget target,
+                               const std::filesystem::path& path) {
   ObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(content_type, FALSE));
-  if (!app) return fail(std::string("no application is registered for ") + content_type);
+  if (!app) return fail(no_program_text(target));
   ObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
   GList files = {file.get(), nullptr, nullptr};
   ObjectPtr<GAppLaunchContext> context(new_user_launch_context());
@@ -83,12 +101,12 @@ Status launch_default_for_type(const char* content_type, const std::filesystem::
     if (!g_desktop_app_info_launch_uris_as_manager_with_fds(
             G_DESKTOP_APP_INFO(app.get()), &uris, context.get(), G_SPAWN_SEARCH_PATH, nullptr,
             nullptr, nullptr, nullptr, null_in.fd, null_out.fd, null_out.fd, &raw)) {
-      return fail(error_text(raw, "the program could not be started"));
+      return fail(launch_failure(app.get(), target, raw));
     }
     return ok();
   }
   if (!g_app_info_launch(app.get(), &files, context.get(), &raw)) {
-    return fail(error_text(raw, "the program could not be started"));
+    return fail(launch_failure(app.get(), target, raw));
   }
   return ok();
 }
@@ -112,7 +130,7 @@ Status show_items(const std::filesystem::path& file) {
 }  // namespace
 
 Status GioOpener::open_folder(const std::filesystem::path& folder) {
-  return launch_default_for_type("inode/directory", folder);
+  return launch_default_for_type("inode/directory", OpenTarget::Folder, folder);
 }
 
 Status GioOpener::reveal_file(const std::filesystem::path& file) {
@@ -122,7 +140,7 @@ Status GioOpener::reveal_file(const std::filesystem::path& file) {
 }
 
 Status GioOpener::open_text_file(const std::filesystem::path& file) {
-  return launch_default_for_type("text/plain", file);
+  return launch_default_for_type("text/plain", OpenTarget::TextFile, file);
 }
 
 Status GioOpener::open_url(const std::string& url) {
