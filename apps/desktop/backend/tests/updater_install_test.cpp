@@ -171,6 +171,11 @@ class UpdaterInstall : public ::testing::Test {
   Result<json> call(std::string_view name) {
     return table.find(name)->body(app, Args(json::object()));
   }
+  // The answer as the page receives it, keys in the order written.
+  std::string answer_text(std::string_view name) {
+    auto answer = table.find(name)->body(app, Args(json::object()));
+    return answer ? answer->dump() : answer.error();
+  }
 
   std::set<std::string> folder_names() const {
     std::set<std::string> names;
@@ -216,6 +221,8 @@ TEST_F(UpdaterInstall, NotSetUpAnswersNotConfiguredAndRefusesToInstall) {
     ASSERT_TRUE(checked) << checked.error();
     EXPECT_EQ(*checked,
               json({{"configured", false}, {"available", false}, {"version", ""}, {"notes", ""}}));
+    EXPECT_EQ(answer_text("app_update_check"),
+              R"({"configured":false,"available":false,"version":"","notes":""})");
     auto installed = call("app_update_install");
     ASSERT_FALSE(installed);
     EXPECT_EQ(installed.error(), "Updates are not set up in this build.");
@@ -238,6 +245,8 @@ TEST_F(UpdaterInstall, NewerSignedReleaseIsOfferedInstalledAndStarted) {
                               {"available", true},
                               {"version", "1.2.0"},
                               {"notes", "Faster sorting"}}));
+    EXPECT_EQ(answer_text("app_update_check"),
+              R"({"configured":true,"available":true,"version":"1.2.0","notes":"Faster sorting"})");
     auto installed = call("app_update_install");
     ASSERT_TRUE(installed) << installed.error();
     EXPECT_EQ(*installed, nullptr);

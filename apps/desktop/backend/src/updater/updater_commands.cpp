@@ -13,8 +13,6 @@
 
 namespace qm {
 
-using nlohmann::json;
-
 namespace {
 
 using updater::FoundUpdate;
@@ -33,7 +31,8 @@ Result<std::optional<FoundUpdate>> look_for_update(const updater::UpdaterSetup& 
                                  updater::platform_keys(setup.target->kind));
 }
 
-json check_result(bool configured, const FoundUpdate* update) {
+// UpdateCheckResult, its keys in their declared order.
+CommandValue check_result(bool configured, const FoundUpdate* update) {
   return {{"configured", configured},
           {"available", update != nullptr},
           {"version", update ? update->version : ""},
