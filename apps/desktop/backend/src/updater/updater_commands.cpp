@@ -71,7 +71,7 @@ Result<CommandValue> started(AppContext&, const Args&) {
   const auto setup = updater::updater_setup();
   std::string undone;
   if (setup.target) undone = updater::confirm_started_update(setup.target->path).undone_version;
-  return json{{"undoneVersion", undone}};
+  return CommandValue{{"undoneVersion", undone}};
 }
 
 }  // namespace
