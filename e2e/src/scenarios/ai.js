@@ -6,7 +6,16 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { startFakes, startKeyring } from '../aiPeers.js';
-import { assert, assertEqual, pageShot, settled, text, waitFor } from '../harness.js';
+import {
+  assert,
+  assertEqual,
+  mainWindowId,
+  pageShot,
+  settled,
+  text,
+  waitFor,
+  xdotool,
+} from '../harness.js';
 
 const KEY = 'AIza' + 'e2eKeyForTheLoopbackFake'.padEnd(31, 'k') + 'Zq9';
 const SETTINGS = 'quillmark-ai-next.appSettings';
@@ -108,8 +117,14 @@ async function settledShot(app, name) {
 // The contrast ratio of a button's text against its fill while the pointer rests on it: the
 // fill is laid over what is behind it and the button's brightness filter applied.
 async function hoverContrast(app, selector) {
-  const button = await app.driver.findElement({ css: selector });
-  await app.driver.actions().move({ origin: button }).perform();
+  // The real pointer (the driver's pointer moves leave :hover unset in this engine).
+  const id = await mainWindowId();
+  const [x, y] = await app.eval(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
+    selector,
+  );
+  await xdotool('mousemove', '--window', id, String(x), String(y));
   await waitFor(
     () => app.eval('return document.querySelector(arguments[0]).matches(":hover")', selector),
     `the pointer on ${selector}`,
