@@ -28,11 +28,12 @@ export const clickButton = (app, name) =>
   );
 
 export async function useSettings(app, patch) {
-  await app.reload(
-    `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
-    SETTINGS,
-    { onboardingCompleted: true, onboardingVersion: 1, aiIntroSeen: true, ...patch },
-  );
+  await app.reload(`localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`, SETTINGS, {
+    onboardingCompleted: true,
+    onboardingVersion: 1,
+    aiIntroSeen: true,
+    ...patch,
+  });
   await settled(app);
 }
 

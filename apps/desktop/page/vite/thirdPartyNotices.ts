@@ -52,7 +52,10 @@ function nativeSections(pageDir: string): { name: string; text: string }[] {
   const licences = path.resolve(pageDir, '../backend/third_party/whisper/licenses');
   return NATIVE_LIBRARIES.map((lib) => {
     const text = readFileSync(path.join(licences, lib.file), 'utf8').trim();
-    return { name: lib.name, text: `${lib.name} ${lib.version}\nLicense: ${lib.license}\n\n${text}` };
+    return {
+      name: lib.name,
+      text: `${lib.name} ${lib.version}\nLicense: ${lib.license}\n\n${text}`,
+    };
   });
 }
 

@@ -1,6 +1,6 @@
 // Page wrappers of the hosted account commands.
 import { invoke, isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import { normalizeAccountSummary, signedOutSummary, type AccountSummary } from './accountSummary';
 

@@ -1,5 +1,5 @@
-import type { DialogRenderers } from '../frame/DialogHost';
-import type { DialogRequest } from '../frame/dialogRequest';
+import type { DialogRenderers } from '../dialogs/DialogHost';
+import type { DialogRequest } from '../shared/dialogRequest';
 import type { AccountActions } from './accountActions';
 import { AccountDialog } from './AccountDialog';
 import type { AccountSummary } from './accountSummary';

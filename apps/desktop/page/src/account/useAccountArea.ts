@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
-import type { DialogRequest } from '../frame/dialogRequest';
-import type { AccountTabInputs } from '../settingsDialog/account/accountTabTypes';
+import type { DialogRequest } from '../shared/dialogRequest';
+import type { AccountTabInputs } from './accountTabTypes';
 import { accountActions } from './accountActions';
 import { accountCommands, type AccountCommands } from './accountCommands';
 import { useProAccount } from './useProAccount';

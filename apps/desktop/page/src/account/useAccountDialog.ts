@@ -1,5 +1,5 @@
 import { useRef, useState } from 'react';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import type { AccountActions } from './accountActions';
 import { isExpired, type AccountSummary } from './accountSummary';

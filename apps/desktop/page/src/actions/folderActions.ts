@@ -1,5 +1,5 @@
 import type { ActionEnv } from './actionEnv';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { exportTasks } from '../export/exportTasks';
 import { isCancel } from '../store/storeErrors';
 import { storeOps } from './taskStoreOps';

@@ -1,4 +1,4 @@
-import type { AiTypeId } from '../ai/aiTypeIds';
+import type { AiTypeId } from '../settings/aiTypeIds';
 import type { StartupState } from '../settings/startupState';
 import type { ActionEnv } from './actionEnv';
 

@@ -1,6 +1,6 @@
 // Page wrappers of the sorting commands and of the Local AI runtime's stop.
 import { invoke, isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import type { LocalStageOptions } from './localTwoStage';
 import {

@@ -1,4 +1,4 @@
-import type { DialogRenderers } from '../frame/DialogHost';
+import type { DialogRenderers } from '../dialogs/DialogHost';
 import type { AiDraftItem } from './aiDraft';
 import { AiReviewDialog } from './review/AiReviewDialog';
 import type { CaptureSorting } from './useCaptureSorting';

@@ -1,6 +1,6 @@
 // The page's twin of the provider table, with the key rules and the functions around it.
 import { translate } from '../texts';
-import type { AiTypeId } from './aiTypeIds';
+import type { AiTypeId } from '../settings/aiTypeIds';
 
 export interface AiProvider {
   readonly id: AiTypeId;

@@ -1,5 +1,5 @@
 // The page's reading of a failed hosted classification: the message shown and whether to retry.
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 
 export interface HostedErrorInfo {

@@ -1,5 +1,5 @@
 // The Local AI setup checks and the AI setup test of the settings tab.
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { appSettingsDefaults } from '../settings/appSettings';
 import { translate } from '../texts';
 import type { ClassifyFn } from './aiCommands';

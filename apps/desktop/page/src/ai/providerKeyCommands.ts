@@ -1,6 +1,6 @@
 // The three provider-key commands and the reader of their replies.
 import { invoke, isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import {
   checkProviderKeyFormat,

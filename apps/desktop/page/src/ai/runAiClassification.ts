@@ -1,5 +1,5 @@
 // One sort of a capture by the chosen AI type: Local AI, the hosted service or a cloud key.
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import type { AiDraftItem } from './aiDraft';
 import type { ClassifyFn } from './aiCommands';

@@ -1,8 +1,8 @@
 import { createElement, useCallback, useState } from 'react';
-import type { DialogRequest } from '../frame/dialogRequest';
+import type { DialogRequest } from '../shared/dialogRequest';
 import type { AppSettings } from '../settings/appSettings';
 import type { AppSettingsUpdate } from '../settings/useAppSettings';
-import type { AiTabInputs } from '../settingsDialog/ai/aiTabTypes';
+import type { AiTabInputs } from './aiTabTypes';
 import type { AiDraftItem } from './aiDraft';
 import { requestClassification } from './aiCommands';
 import type { ProSummaryView } from './aiFallbacks';

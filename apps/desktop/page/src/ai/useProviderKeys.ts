@@ -1,7 +1,7 @@
 // The saved provider keys as the page shows them; mounted once by the page root. One key
 // operation at a time; answers that arrive after a newer operation or after unmount are dropped.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import {
   checkProviderKeyFormat,

@@ -1,6 +1,6 @@
 import type { Task } from '@quillmark/core';
 import { useState } from 'react';
-import { shortcutLabel } from '../frame/shortcutList';
+import { shortcutLabel } from '../shared/shortcutList';
 import { useTranslator } from '../texts';
 import { CheckRow } from './CheckRow';
 import { ModalDialog } from './ModalDialog';

@@ -1,5 +1,5 @@
 import { createContext, useCallback, useRef, useState } from 'react';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 
 /** The failures of actions taken inside the shown dialog, which it shows where the person is. */
 export const DialogErrorsContext = createContext<readonly string[]>([]);

@@ -1,6 +1,6 @@
 import { useMemo, useState, type MouseEvent } from 'react';
 import { appVersion } from '../bridge/appVersion';
-import { hideWindowToTray, minimizeWindow, startWindowDrag } from '../frame/windowCommands';
+import { hideWindowToTray, minimizeWindow, startWindowDrag } from '../shared/windowCommands';
 import { useTranslator } from '../texts/useTranslator';
 import { crashRecordFromError, formatErrorReport } from './crashRecord';
 

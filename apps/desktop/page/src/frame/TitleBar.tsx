@@ -1,6 +1,6 @@
 import type { MouseEvent, ReactNode } from 'react';
 import { isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { CloseIcon } from '../icons/CloseIcon';
 import { GearIcon } from '../icons/GearIcon';
 import { MinusIcon } from '../icons/MinusIcon';
@@ -15,7 +15,7 @@ import {
   minimizeWindow,
   startWindowDrag,
   toggleMaximizeWindow,
-} from './windowCommands';
+} from '../shared/windowCommands';
 
 export interface TitleBarProps {
   // The glyph beside the product name.

@@ -1,4 +1,4 @@
-import type { DialogRequest } from './dialogRequest';
+import type { DialogRequest } from '../shared/dialogRequest';
 
 export interface DialogQueueState {
   shown: DialogRequest | null;

@@ -1,8 +1,8 @@
 import type { Task } from '@quillmark/core';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { DialogHost } from './DialogHost';
-import type { DialogRequest } from './dialogRequest';
+import { DialogHost } from '../dialogs/DialogHost';
+import type { DialogRequest } from '../shared/dialogRequest';
 import { frameDialogs, type FrameDialogContext } from './frameDialogs';
 import type { FrameActions } from '../actions';
 

@@ -12,8 +12,8 @@ import type { AppSettings } from '../settings/appSettings';
 import type { AppSettingsUpdate } from '../settings/useAppSettings';
 import type { OpenAtLoginState } from '../settings/useOpenAtLogin';
 import type { VaultRoot } from '../store/storeTypes';
-import type { DialogRenderers } from './DialogHost';
-import type { DialogRequest } from './dialogRequest';
+import type { DialogRenderers } from '../dialogs/DialogHost';
+import type { DialogRequest } from '../shared/dialogRequest';
 import type { AutoBackupState } from './useAutoBackup';
 import type { QuickAddShortcutState } from './useQuickAddShortcut';
 

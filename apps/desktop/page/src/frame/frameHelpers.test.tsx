@@ -1,7 +1,7 @@
 import { act, render } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
-import { isTextEntryTarget } from './isTextEntryTarget';
-import { useStableCallback } from './useStableCallback';
+import { isTextEntryTarget } from '../shared/isTextEntryTarget';
+import { useStableCallback } from '../shared/useStableCallback';
 
 describe('isTextEntryTarget', () => {
   it.each([

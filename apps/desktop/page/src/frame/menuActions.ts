@@ -1,5 +1,5 @@
 import type { Task } from '@quillmark/core';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { openTaskInEditor, revealTaskFile } from '../store/fileActions';
 import type { VaultRoot } from '../store/storeTypes';
 import type { TranslateFn } from '../texts/translator';

@@ -1,5 +1,5 @@
 import type { TranslateFn } from '../texts/translator';
-import type { TrayLabels } from './windowCommands';
+import type { TrayLabels } from '../shared/windowCommands';
 
 export function trayLabelsFrom(t: TranslateFn): TrayLabels {
   return {

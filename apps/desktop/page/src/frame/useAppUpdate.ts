@@ -1,10 +1,10 @@
 import { useEffect, useRef, useState } from 'react';
 import { isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { useTranslator } from '../texts/useTranslator';
 import { blurFocused } from './blurFocused';
 import { checkForUpdate, installUpdate } from './updateCommands';
-import { useStableCallback } from './useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 
 export const UPDATE_CHECK_DELAY_MS = 15_000;
 

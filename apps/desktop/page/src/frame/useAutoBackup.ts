@@ -1,7 +1,7 @@
 import { localDate } from '@quillmark/core';
 import { useEffect, useState } from 'react';
 import { isDesktopApp } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import type { VaultRoot } from '../store/storeTypes';
 import { translate } from '../texts/translator';
 import { runAutoBackup } from './shellCommands';

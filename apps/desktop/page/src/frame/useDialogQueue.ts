@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from 'react';
-import type { DialogRequest } from './dialogRequest';
+import type { DialogRequest } from '../shared/dialogRequest';
 import {
   closeDialog as closeState,
   emptyDialogQueue,

@@ -1,7 +1,7 @@
 import { useEffect } from 'react';
 import { isDesktopApp, listen } from '../bridge/bridge';
 import { consumeQuickAddRequest } from './shellCommands';
-import { useStableCallback } from './useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 
 // Serves the back end's Quick Add requests: the event, and a pending flag read on mount and on
 // every window focus (a request made while the page was not listening is served once).

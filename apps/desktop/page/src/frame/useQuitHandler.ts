@@ -2,7 +2,7 @@ import { useEffect } from 'react';
 import { isDesktopApp, listen } from '../bridge/bridge';
 import { blurFocused } from './blurFocused';
 import { quitApp } from './shellCommands';
-import { useStableCallback } from './useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 
 export const QUIT_SETTLE_LIMIT_MS = 2500;
 

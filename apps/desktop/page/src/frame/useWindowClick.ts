@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { useStableCallback } from './useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 
 // A click anywhere in the window (the task menu closes on it).
 export function useWindowClick(onClick: () => void): void {

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { isWindowMaximized } from './windowCommands';
+import { isWindowMaximized } from '../shared/windowCommands';
 
 export const MAXIMIZED_REREAD_MS = 120;
 

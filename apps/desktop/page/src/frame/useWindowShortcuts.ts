@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
-import { isTextEntryTarget } from './isTextEntryTarget';
-import { useStableCallback } from './useStableCallback';
+import { isTextEntryTarget } from '../shared/isTextEntryTarget';
+import { useStableCallback } from '../shared/useStableCallback';
 
 export interface WindowShortcutHandlers {
   quit: () => void;

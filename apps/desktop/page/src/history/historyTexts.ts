@@ -1,4 +1,4 @@
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import type { TranslateFn } from '../texts';
 import type { HistoryDirection } from './historyTypes';
 

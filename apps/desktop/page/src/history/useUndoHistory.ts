@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useStableCallback } from '../frame/useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 import { rebaseStacks, recordInto, pushEntry } from './historyStacks';
 import type { HistoryDirection, HistoryEntry, HistoryStacks, TaskChange } from './historyTypes';
 

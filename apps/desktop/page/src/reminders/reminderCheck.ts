@@ -1,5 +1,5 @@
 import { dueReminders, type Task } from '@quillmark/core';
-import { isWindowVisible } from '../frame/windowCommands';
+import { isWindowVisible } from '../shared/windowCommands';
 import type { TranslateFn } from '../texts';
 import { SINGLE_DELIVERIES, type ReminderToast } from './reminderToast';
 import { sendReminderNotification } from './sendReminderNotification';

@@ -1,8 +1,8 @@
 import { matrixIdSlug, profilesFromSettings, type MatrixProfile } from '@quillmark/core';
-import { isAiTypeId, type AiTypeId } from '../ai/aiTypeIds';
+import { isAiTypeId, type AiTypeId } from './aiTypeIds';
 import { isMacPlatform } from '../bridge/platform';
 import { languageSettingValues, type LanguageSetting } from '../texts/catalogues';
-import { defaultVoiceLanguage, isVoiceLanguage, type VoiceLanguage } from '../voice/voiceLanguages';
+import { defaultVoiceLanguage, isVoiceLanguage, type VoiceLanguage } from './voiceLanguages';
 import { defaultQuickAddShortcut, normalizeQuickAddShortcut } from './quickAddChoices';
 import { isTextSizeId, type TextSizeId } from './textSizes';
 import { isThemeSetting, type ThemeSetting } from './themes';

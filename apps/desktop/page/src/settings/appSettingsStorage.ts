@@ -1,4 +1,4 @@
-import { browserVoiceLanguage, isVoiceLanguage } from '../voice/voiceLanguages';
+import { browserVoiceLanguage, isVoiceLanguage } from './voiceLanguages';
 import { normalizeAppSettings, type AppSettings } from './appSettings';
 import { pageStorage, type PageStorage } from './pageStorage';
 import { storageKeys } from './storageKeys';

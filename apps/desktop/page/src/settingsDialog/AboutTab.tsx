@@ -3,8 +3,8 @@ import type { CrashRecord } from '../errors/crashRecord';
 import { useTranslator } from '../texts/useTranslator';
 import { LastErrorGroup } from './LastErrorGroup';
 import type { SettingsDialogProps } from './settingsDialogTypes';
-import { SettingsGroup } from './SettingsGroup';
-import { SettingsRow } from './SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 import { SettingsToggleRow } from './SettingsToggleRow';
 import { ShortcutsDisclosure } from './ShortcutsDisclosure';
 

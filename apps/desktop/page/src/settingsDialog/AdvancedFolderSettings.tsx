@@ -1,7 +1,7 @@
 import { useTranslator } from '../texts/useTranslator';
 import { SettingsBlock } from './SettingsBlock';
 import type { SettingsDialogProps } from './settingsDialogTypes';
-import { SettingsRow } from './SettingsRow';
+import { SettingsRow } from '../dialogs/SettingsRow';
 
 type AdvancedFolderSettingsProps = Pick<
   SettingsDialogProps,

@@ -11,8 +11,8 @@ import {
 } from './opacityPercent';
 import { OpacityStepIcon } from './OpacityStepIcon';
 import type { SettingsDialogProps } from './settingsDialogTypes';
-import { SettingsGroup } from './SettingsGroup';
-import { SettingsRow } from './SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 
 const themeChoices: readonly { id: ThemeSetting; labelKey: string }[] = [
   { id: 'system', labelKey: 'settings.themeSystem' },

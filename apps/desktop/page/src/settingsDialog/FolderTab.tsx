@@ -3,8 +3,8 @@ import { useTranslator } from '../texts/useTranslator';
 import { backupDateLabel } from './backupDateLabel';
 import { SettingsBlock } from './SettingsBlock';
 import type { SettingsDialogProps } from './settingsDialogTypes';
-import { SettingsGroup } from './SettingsGroup';
-import { SettingsRow } from './SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 import { SettingsToggleRow } from './SettingsToggleRow';
 import { AdvancedFolderSettings } from './AdvancedFolderSettings';
 

@@ -4,8 +4,8 @@ import { quickAddChoices } from '../settings/quickAddChoices';
 import { useTranslator } from '../texts/useTranslator';
 import { quickAddDescription } from './quickAddDescription';
 import type { SettingsDialogProps } from './settingsDialogTypes';
-import { SettingsGroup } from './SettingsGroup';
-import { SettingsRow } from './SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 import { SettingsToggleRow } from './SettingsToggleRow';
 
 type GeneralTabProps = Pick<

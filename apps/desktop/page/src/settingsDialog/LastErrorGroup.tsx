@@ -2,8 +2,8 @@ import { useEffect, useRef, useState } from 'react';
 import { formatErrorReport, type CrashRecord } from '../errors/crashRecord';
 import { useTranslator } from '../texts/useTranslator';
 import { SettingsBlock } from './SettingsBlock';
-import { SettingsGroup } from './SettingsGroup';
-import { SettingsRow } from './SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 
 export interface LastErrorGroupProps {
   record: CrashRecord;

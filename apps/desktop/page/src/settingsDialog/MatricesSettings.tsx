@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useTranslator } from '../texts/useTranslator';
 import { MatrixDeleteForm } from './MatrixDeleteForm';
 import { MatrixRenameForm } from './MatrixRenameForm';
-import { SettingsGroup } from './SettingsGroup';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
 
 export interface MatricesSettingsProps {
   matrixProfiles: readonly MatrixProfile[];

@@ -1,5 +1,5 @@
 import { useId } from 'react';
-import { descriptionIds, SettingsRow } from './SettingsRow';
+import { descriptionIds, SettingsRow } from '../dialogs/SettingsRow';
 
 export interface SettingsToggleRowProps {
   label: string;

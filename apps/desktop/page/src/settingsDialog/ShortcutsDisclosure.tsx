@@ -1,5 +1,5 @@
 import { Fragment } from 'react';
-import { shortcutLabel, shortcutList } from '../frame/shortcutList';
+import { shortcutLabel, shortcutList } from '../shared/shortcutList';
 import { useTranslator } from '../texts/useTranslator';
 
 // The closed list of keyboard shortcuts on the About tab.

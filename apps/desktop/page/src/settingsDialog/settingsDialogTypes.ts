@@ -2,8 +2,8 @@ import type { MatrixProfile } from '@quillmark/core';
 import type { AppSettings } from '../settings/appSettings';
 import type { StartupState } from '../settings/startupState';
 import type { VaultRoot } from '../store/storeTypes';
-import type { AccountTabInputs } from './account/accountTabTypes';
-import type { AiTabInputs } from './ai/aiTabTypes';
+import type { AccountTabInputs } from '../account/accountTabTypes';
+import type { AiTabInputs } from '../ai/aiTabTypes';
 
 // The Quick Add shortcut as the frame reports it (registration state of the back end).
 export interface QuickAddShortcutView {

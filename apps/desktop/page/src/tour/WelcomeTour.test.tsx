@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { AiTypeId } from '../ai/aiTypeIds';
+import type { AiTypeId } from '../settings/aiTypeIds';
 import { WelcomeTour } from './WelcomeTour';
 import type { WelcomeTourProps } from './welcomeTourTypes';
 

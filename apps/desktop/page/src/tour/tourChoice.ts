@@ -1,4 +1,4 @@
-import type { AiTypeId } from '../ai/aiTypeIds';
+import type { AiTypeId } from '../settings/aiTypeIds';
 
 export type TourChoice = 'pro' | 'cloud' | 'local' | 'none';
 

@@ -1,6 +1,6 @@
 import { cleanup, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { DialogRequest } from '../frame/dialogRequest';
+import type { DialogRequest } from '../shared/dialogRequest';
 import { useFirstRunTour, type FirstRunTourInputs } from './useFirstRunTour';
 
 afterEach(cleanup);

@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import type { DialogRequest } from '../frame/dialogRequest';
+import type { DialogRequest } from '../shared/dialogRequest';
 import { firstRunTourDue } from './firstRunTour';
 
 export interface FirstRunTourInputs {

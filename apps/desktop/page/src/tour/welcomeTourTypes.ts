@@ -1,4 +1,4 @@
-import type { AiTypeId } from '../ai/aiTypeIds';
+import type { AiTypeId } from '../settings/aiTypeIds';
 import type { VaultRoot } from '../store/storeTypes';
 
 export interface WelcomeTourProps {

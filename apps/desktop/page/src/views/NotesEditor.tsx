@@ -1,6 +1,6 @@
 import type { Task } from '@quillmark/core';
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { useStableCallback } from '../frame/useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 import { useTranslator } from '../texts';
 
 export const NOTES_SAVE_DELAY_MS = 400;

@@ -8,7 +8,7 @@ import {
   type KeyboardEvent,
   type MouseEvent,
 } from 'react';
-import { isTextEntryTarget } from '../frame/isTextEntryTarget';
+import { isTextEntryTarget } from '../shared/isTextEntryTarget';
 import { CloseIcon } from '../icons/CloseIcon';
 import { useTranslator } from '../texts';
 import type {

@@ -1,6 +1,6 @@
 import type { Task } from '@quillmark/core';
 import { useEffect, useRef, useState, type RefObject } from 'react';
-import { useStableCallback } from '../frame/useStableCallback';
+import { useStableCallback } from '../shared/useStableCallback';
 import { useTranslator } from '../texts';
 import { sameDropTarget, type DropTarget, type MoveRequest, type MoveResult } from './boardTypes';
 import { quadrantMeta } from './quadrantMeta';

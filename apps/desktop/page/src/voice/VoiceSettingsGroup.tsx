@@ -1,10 +1,10 @@
 import { Dropdown } from '../dialogs/Dropdown';
-import { SettingsGroup } from '../settingsDialog/SettingsGroup';
-import { SettingsRow } from '../settingsDialog/SettingsRow';
+import { SettingsGroup } from '../dialogs/SettingsGroup';
+import { SettingsRow } from '../dialogs/SettingsRow';
 import { useTranslator } from '../texts';
 import type { VoiceInput } from './voiceInputTypes';
 import { voiceLanguageKey } from './voiceLanguageKeys';
-import { voiceLanguages, type VoiceLanguage } from './voiceLanguages';
+import { voiceLanguages, type VoiceLanguage } from '../settings/voiceLanguages';
 
 export interface VoiceSettingsGroupProps {
   voice: Pick<

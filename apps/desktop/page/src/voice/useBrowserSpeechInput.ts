@@ -8,7 +8,7 @@ import {
   type SpeechRecognizer,
 } from './speechRecognition';
 import type { TranscriptHandler } from './voiceInputTypes';
-import { voiceLanguageOrDefault } from './voiceLanguages';
+import { voiceLanguageOrDefault } from '../settings/voiceLanguages';
 
 // Dictation through the browser's own recogniser, one utterance per press.
 export function useBrowserSpeechInput(language: string, onTranscript: TranscriptHandler) {

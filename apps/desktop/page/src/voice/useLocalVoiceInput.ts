@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { invoke, listen, type Unlisten } from '../bridge/bridge';
-import { errorText } from '../errors/errorText';
+import { errorText } from '../shared/errorText';
 import { translate } from '../texts';
 import type { TranscriptHandler, VoiceInput } from './voiceInputTypes';
 import {

@@ -1,4 +1,4 @@
-import type { VoiceLanguage } from './voiceLanguages';
+import type { VoiceLanguage } from '../settings/voiceLanguages';
 
 // The catalogue key of each voice language's label.
 const labelKeys: Readonly<Record<VoiceLanguage, string>> = {

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { signedOutSummary, type AccountSummary } from '../../account/accountSummary';
 import { AccountSettingsTab } from './AccountSettingsTab';
-import type { AccountTabInputs } from './accountTabTypes';
+import type { AccountTabInputs } from '../../account/accountTabTypes';
 
 afterEach(cleanup);
 

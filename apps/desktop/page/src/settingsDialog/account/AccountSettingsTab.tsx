@@ -1,11 +1,11 @@
 import { useState } from 'react';
 import { isExpired } from '../../account/accountSummary';
-import { errorText } from '../../errors/errorText';
+import { errorText } from '../../shared/errorText';
 import { useTranslator } from '../../texts';
 import { SettingsBlock } from '../SettingsBlock';
-import { SettingsGroup } from '../SettingsGroup';
-import { SettingsRow } from '../SettingsRow';
-import type { AccountTabInputs } from './accountTabTypes';
+import { SettingsGroup } from '../../dialogs/SettingsGroup';
+import { SettingsRow } from '../../dialogs/SettingsRow';
+import type { AccountTabInputs } from '../../account/accountTabTypes';
 
 // Who is signed in to the hosted service on this computer, and signing out.
 export function AccountSettingsTab(props: AccountTabInputs) {

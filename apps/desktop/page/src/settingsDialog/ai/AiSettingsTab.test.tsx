@@ -5,7 +5,7 @@ import type { ProviderKeyState } from '../../ai/aiProviders';
 import { deferred } from '../../dialogs/testing';
 import { normalizeAppSettings, type AppSettings } from '../../settings/appSettings';
 import { renderSettings } from '../settingsDialogFixture';
-import type { AiTabInputs } from './aiTabTypes';
+import type { AiTabInputs } from '../../ai/aiTabTypes';
 import { AiSettingsTab } from './AiSettingsTab';
 
 afterEach(cleanup);

@@ -8,17 +8,17 @@ import {
   providerKind,
   providerById,
 } from '../../ai/aiProviders';
-import type { AiTypeId } from '../../ai/aiTypeIds';
+import type { AiTypeId } from '../../settings/aiTypeIds';
 import { testingLabel } from '../../ai/localSetup';
 import { Dropdown } from '../../dialogs/Dropdown';
-import { errorText } from '../../errors/errorText';
+import { errorText } from '../../shared/errorText';
 import type { AppSettings } from '../../settings/appSettings';
 import { useTranslator } from '../../texts';
 import { SettingsBlock } from '../SettingsBlock';
-import { SettingsGroup } from '../SettingsGroup';
-import { SettingsRow } from '../SettingsRow';
+import { SettingsGroup } from '../../dialogs/SettingsGroup';
+import { SettingsRow } from '../../dialogs/SettingsRow';
 import { SettingsToggleRow } from '../SettingsToggleRow';
-import type { AiTabInputs, AiTestState } from './aiTabTypes';
+import type { AiTabInputs, AiTestState } from '../../ai/aiTabTypes';
 import { LocalAiFields } from './LocalAiFields';
 import { LocalSetupPanel } from './LocalSetupPanel';
 import { ProviderKeyForm } from './ProviderKeyForm';

@@ -1,7 +1,7 @@
 import { localModelSizeNote, smallerLocalModel } from '../../ai/localSetup';
 import { appSettingsDefaults, type AppSettings } from '../../settings/appSettings';
 import { useTranslator } from '../../texts';
-import { SettingsRow } from '../SettingsRow';
+import { SettingsRow } from '../../dialogs/SettingsRow';
 import { SettingsToggleRow } from '../SettingsToggleRow';
 
 export interface LocalAiFieldsProps {

@@ -2,7 +2,7 @@ import { useState } from 'react';
 import type { ProviderKeyState } from '../../ai/aiProviders';
 import { useTranslator } from '../../texts';
 import { SettingsBlock } from '../SettingsBlock';
-import { SettingsGroup } from '../SettingsGroup';
+import { SettingsGroup } from '../../dialogs/SettingsGroup';
 
 export interface SavedKeysGroupProps {
   state: ProviderKeyState;

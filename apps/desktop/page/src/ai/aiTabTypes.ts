@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
-import type { ProviderKeyState } from '../../ai/aiProviders';
-import type { AiTestResult } from '../../ai/localSetup';
+import type { ProviderKeyState } from './aiProviders';
+import type { AiTestResult } from './localSetup';
 
 // What the AI tab gets from the root besides the settings.
 export interface AiTabInputs {

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
-import { DialogErrorBoundary } from '../errors/DialogErrorBoundary';
-import type { DialogRequest, DialogType } from './dialogRequest';
+import { DialogErrorBoundary } from './DialogErrorBoundary';
+import type { DialogRequest, DialogType } from '../shared/dialogRequest';
 
 export type DialogRenderer<T extends DialogType = DialogType> = (
   request: Extract<DialogRequest, { type: T }>,

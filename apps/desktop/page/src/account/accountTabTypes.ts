@@ -1,4 +1,4 @@
-import type { AccountSummary } from '../../account/accountSummary';
+import type { AccountSummary } from './accountSummary';
 
 // What the Account tab gets from the root.
 export interface AccountTabInputs {

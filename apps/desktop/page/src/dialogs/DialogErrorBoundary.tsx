@@ -1,11 +1,11 @@
 import { Component, type ReactNode } from 'react';
 import { appVersion } from '../bridge/appVersion';
-import { ModalDialog } from '../dialogs/ModalDialog';
+import { ModalDialog } from './ModalDialog';
 import type { Translator } from '../texts/translator';
 import { TranslatorContext } from '../texts/TranslatorContext';
-import { crashRecordFromError } from './crashRecord';
-import { saveLastCrash } from './lastCrash';
-import { logRendererError } from './logRendererError';
+import { crashRecordFromError } from '../errors/crashRecord';
+import { saveLastCrash } from '../errors/lastCrash';
+import { logRendererError } from '../errors/logRendererError';
 
 interface Props {
   children?: ReactNode;
