@@ -66,7 +66,8 @@ TEST(AppConfig, AssetsServeThePage) {
   EXPECT_EQ(code->size(), script->plain_size);
   EXPECT_EQ(find_page_asset(*config.assets, "/missing.js"), nullptr);
 
-  // The notices module is built beside the page, one hash source per script module.
+  // The notices module is built beside the page (the app and React in chunks of their own),
+  // one hash source per script module.
   int notices = 0;
   for (const auto& asset : config.assets->assets) {
     if (asset.key.starts_with("/assets/thirdPartyNotices-") && asset.key.ends_with(".js")) {
@@ -75,7 +76,7 @@ TEST(AppConfig, AssetsServeThePage) {
     }
   }
   EXPECT_EQ(notices, 1);
-  EXPECT_EQ(config.assets->script_hashes.size(), 2u);
+  EXPECT_EQ(config.assets->script_hashes.size(), 3u);
 }
 
 TEST(AppConfig, DamagedAssetIsAnError) {
