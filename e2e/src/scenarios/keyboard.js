@@ -622,6 +622,7 @@ const keyboardAi = {
       await app.eval('document.getElementById("aiToggleBtn").click()');
       await sidebarSettled(app);
       await waitFor(() => app.eval('return !!document.querySelector(".ai-intro-card")'), 'intro');
+      await classifyInView(app);
       await settledShot(app, 'keyboard-ai-sidebar-intro-dark');
       await shot();
     } finally {

@@ -45,7 +45,9 @@ export function AiSidebar(props: AiSidebarProps) {
   useEffect(() => {
     if (!open || focusRequest === focusHandled.current) return;
     focusHandled.current = focusRequest;
-    captureField.current?.focus();
+    // Without a scroll: the panel is still sliding in, and its narrow first frames would scroll
+    // the header away for good.
+    captureField.current?.focus({ preventScroll: true });
   }, [open, focusRequest]);
   // The sort button is disabled while a sort runs: its Cancel takes the focus meanwhile, and the
   // capture takes it back when the run ends without a dialog.
@@ -53,7 +55,7 @@ export function AiSidebar(props: AiSidebarProps) {
   useEffect(() => {
     if (!open || !focusIsLost()) return;
     if (busy) cancelButton.current?.focus();
-    else captureField.current?.focus();
+    else captureField.current?.focus({ preventScroll: true });
   }, [open, busy]);
   if (!open) return <aside className="ai-sidebar" aria-hidden="true" />;
 
