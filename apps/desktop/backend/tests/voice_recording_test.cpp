@@ -179,10 +179,18 @@ TEST_F(VoiceRecording, CancelEndsTheRecordingAndIsQuietWhenIdle) {
   ASSERT_TRUE(voice::start_recording(app));  // a later start works
 }
 
+// The fake stream counts itself from its own thread: a count read before that says nothing.
+void wait_for_stream(const BufferAudioSource& source) {
+  for (int i = 0; i < 500 && source.streams_running == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(source.streams_running, 1);
+}
+
 TEST_F(VoiceRecording, OnlyARecordingAskedForBeforeTheMomentIsCancelled) {
   auto source = use_source({});
   const auto before = std::chrono::steady_clock::now();
   ASSERT_TRUE(voice::start_recording(app));
+  wait_for_stream(*source);
   voice::cancel_recording_requested_before(before);
   EXPECT_EQ(source->streams_running, 1);
   EXPECT_EQ(voice::start_recording(app).error(), "Voice input is already recording.");
@@ -199,6 +207,7 @@ TEST_F(VoiceRecording, APageLoadEndsTheRecordingOfThePageBefore) {
   for (TaskRuntime* used : {static_cast<TaskRuntime*>(nullptr), &runtime}) {
     app.runtime = used;
     ASSERT_TRUE(voice::start_recording(app));
+    wait_for_stream(*source);
     on_page_loaded(app);
     for (int i = 0; i < 500 && source->streams_running != 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
