@@ -22,7 +22,10 @@ std::string duration_text(std::chrono::milliseconds limit) {
 
 Error made(ErrorKind kind, std::string cause, std::string_view advice) {
   Error error{kind, cause, cause};
-  if (!advice.empty()) error.detail += " " + std::string(advice);
+  if (!advice.empty()) {
+    error.detail += ' ';
+    error.detail += advice;
+  }
   return error;
 }
 
