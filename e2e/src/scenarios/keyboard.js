@@ -295,6 +295,25 @@ const keyboardOnly = {
   },
 };
 
+// Holds every task-file write at the bridge until window.__openWrites() is called; counts the
+// writes held and answered.
+const holdWrites = (app) =>
+  app.eval(`const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
+    const post = proto.postMessage;
+    let open;
+    const gate = new Promise((resolve) => (open = resolve));
+    window.__openWrites = () => open();
+    window.__slowedWrites = 0;
+    window.__answeredWrites = 0;
+    proto.postMessage = function (message) {
+      const slow = typeof message === 'string' && message.includes('"vault_write_text_file"');
+      if (!slow) return post.call(this, message);
+      window.__slowedWrites += 1;
+      return gate.then(() => post.call(this, message)).finally(() => {
+        window.__answeredWrites += 1;
+      });
+    };`);
+
 // A move whose save is slow must not take the focus from a title being typed meanwhile.
 const slowMoveWhileTyping = {
   name: 'keyboard: a slow move does not disturb a title typed meanwhile',
@@ -318,22 +337,7 @@ const slowMoveWhileTyping = {
       // Every task write from now on waits until the test lets it through, and counts its
       // answer. The page's bridge is sealed, so the hold sits in the web view's message
       // channel below it.
-      await app.eval(`const channel = window.webkit.messageHandlers.ipc;
-        const proto = Object.getPrototypeOf(channel);
-        const post = proto.postMessage;
-        let open;
-        const gate = new Promise((resolve) => (open = resolve));
-        window.__openWrites = () => open();
-        window.__slowedWrites = 0;
-        window.__answeredWrites = 0;
-        proto.postMessage = function (message) {
-          const slow = typeof message === 'string' && message.includes('"vault_write_text_file"');
-          if (!slow) return post.call(this, message);
-          window.__slowedWrites += 1;
-          return gate.then(() => post.call(this, message)).finally(() => {
-            window.__answeredWrites += 1;
-          });
-        };`);
+      await holdWrites(app);
       // Move "Second" with Alt+Right, then at once go to "First" and edit its title.
       await chord(app, Key.ALT, Key.ARROW_RIGHT);
       let f = await focused(app);
@@ -367,21 +371,7 @@ const slowMoveWhileTyping = {
 
       // A title saved while its write is held; meanwhile a second title is typed slowly. When
       // the first save answers, the second editor stays open with exactly what was typed.
-      await app.eval(`const proto = Object.getPrototypeOf(window.webkit.messageHandlers.ipc);
-        let open;
-        const gate = new Promise((resolve) => (open = resolve));
-        window.__openWrites = () => open();
-        window.__slowedWrites = 0;
-        window.__answeredWrites = 0;
-        const post = proto.postMessage;
-        proto.postMessage = function (message) {
-          const slow = typeof message === 'string' && message.includes('"vault_write_text_file"');
-          if (!slow) return post.call(this, message);
-          window.__slowedWrites += 1;
-          return gate.then(() => post.call(this, message)).finally(() => {
-            window.__answeredWrites += 1;
-          });
-        };`);
+      await holdWrites(app);
       await keys(app, Key.F2);
       await waitFocus(app, (g) => g.what === 'input' && g.row === 'First aid kit', 'editor A');
       await keys(app, Key.END, ' box', Key.ENTER);
