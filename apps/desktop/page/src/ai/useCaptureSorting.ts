@@ -93,9 +93,6 @@ export function useCaptureSorting(input: CaptureSortingInput) {
   const dismissAi = useCallback(() => {
     if (mounted.current) setAiOpen(false);
   }, []);
-  const switchAi = useCallback(() => {
-    if (mounted.current) setAiOpen((open) => !open);
-  }, []);
 
   const classifyAiCapture = useCallback(async (): Promise<boolean> => {
     if (!mounted.current || busy.current) return false;
@@ -201,7 +198,6 @@ export function useCaptureSorting(input: CaptureSortingInput) {
     appendVoiceCapture,
     openAi,
     dismissAi,
-    switchAi,
     classifyAiCapture,
     cancelAiCapture,
     discardAiReview,

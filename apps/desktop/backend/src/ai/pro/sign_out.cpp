@@ -119,7 +119,7 @@ Status sign_out_on_request(platform::CredentialStore& store) {
 
 void pending_revoke_task(platform::CredentialStore& store) {
   // Without a usable configuration nothing could be revoked: the store is not even read.
-  if (!load_pro_config("NOT_CONFIGURED")) return;
+  if (!pro_configured()) return;
   platform::NeverUnlock reads(store);
   retry_pending_revokes(reads);
 }
