@@ -95,6 +95,8 @@ describe('moveTask', () => {
   it('reorders within a quadrant', () => {
     const result = moveTask(board(), { taskId: 'c', destinationQuadrant: 1, destinationIndex: 0 });
     expect(ids(activeTasksInQuadrant(result.tasks, 1, 'general'))).toEqual(['c', 'a', 'b']);
+    // The moved task first: the others are saved only once it is.
+    expect(ids(result.changedTasks)).toEqual(['c', 'a', 'b']);
   });
 });
 

@@ -80,7 +80,10 @@ export interface MoveResult<T> {
   noOp: boolean;
 }
 
-/** Moves one open task within or between quadrants and renumbers the lists it touches. */
+/**
+ * Moves one open task within or between quadrants and renumbers the lists it touches. The
+ * changed tasks list the moved one first, then the renumbered ones in list order.
+ */
 export function moveTask<T extends TaskLike>(
   tasks: readonly T[],
   request: MoveRequest,
@@ -132,7 +135,8 @@ export function moveTask<T extends TaskLike>(
     if (samePlace) return task;
     const copy = { ...task, quadrant: place.quadrant, position: place.position };
     if (request.updatedAt) copy.updatedAt = request.updatedAt;
-    changedTasks.push(copy);
+    if (task === moving) changedTasks.unshift(copy);
+    else changedTasks.push(copy);
     return copy;
   });
   return { tasks: result, changedTasks, noOp: false };

@@ -2,16 +2,23 @@ import type { Task } from '@quillmark/core';
 import type { SaveOutcome } from './storeTypes';
 import type { SavedTask } from './taskFolder';
 
+export interface BatchFailure {
+  task: Task;
+  error: unknown;
+}
+
 export interface BatchSaves {
   // The tasks saved, in list order.
   saved: SavedTask[];
-  // The first save in list order that failed; no save started after it failed.
-  failed?: { task: Task; failure: unknown };
+  // Every save that failed, in list order; no save started after the first of them failed.
+  failures: BatchFailure[];
 }
 
 // Saves the tasks of one change, up to `parallel` at a time (each is still its own guarded
-// write). Saves that touch one path (pathsOf gives the keys) run one after the other in list
-// order. Once a save fails no further one starts; those under way finish.
+// write). The first task is the change's own (the task moved): the others start only once it
+// is written, so when it fails nothing else of the change is. Saves that touch one path
+// (pathsOf gives the keys) run one after the other in list order. Once a save fails no further
+// one starts; those under way finish.
 export async function saveInBatch(
   tasks: readonly Task[],
   save: (task: Task) => Promise<SaveOutcome>,
@@ -19,37 +26,36 @@ export async function saveInBatch(
   pathsOf: (task: Task) => string[],
 ): Promise<BatchSaves> {
   const outcomes: (SaveOutcome | undefined)[] = new Array(tasks.length);
-  // Set by the workers; an object so that each of them sees it change.
-  const stop: { failed?: { at: number; task: Task; failure: unknown } } = {};
+  const failures: (BatchFailure | undefined)[] = new Array(tasks.length);
   const holders = new Map<string, Promise<void>>();
+  let stopped = false;
   let next = 0;
-  const fail = (at: number, task: Task, failure: unknown) => {
-    const known = stop.failed;
-    if (known === undefined || at < known.at) stop.failed = { at, task, failure };
-  };
 
-  const worker = async () => {
-    while (stop.failed === undefined && next < tasks.length) {
-      const at = next;
-      next += 1;
-      const task = tasks[at];
-      const keys = pathsOf(task);
-      const earlier = keys.flatMap((key) => holders.get(key) ?? []);
-      let release = () => {};
-      const held = new Promise<void>((done) => (release = done));
-      for (const key of keys) holders.set(key, held);
-      try {
-        if (earlier.length > 0) await Promise.all(earlier);
-        if (stop.failed !== undefined) return;
-        outcomes[at] = await save(task);
-      } catch (failure) {
-        fail(at, task, failure);
-      } finally {
-        release();
-      }
+  const saveNext = async () => {
+    const at = next;
+    next += 1;
+    const task = tasks[at];
+    const keys = pathsOf(task);
+    const earlier = keys.flatMap((key) => holders.get(key) ?? []);
+    let release = () => {};
+    const held = new Promise<void>((done) => (release = done));
+    for (const key of keys) holders.set(key, held);
+    try {
+      if (earlier.length > 0) await Promise.all(earlier);
+      if (stopped) return;
+      outcomes[at] = await save(task);
+    } catch (error) {
+      stopped = true;
+      failures[at] = { task, error };
+    } finally {
+      release();
     }
   };
-  const workers = Math.max(1, Math.min(parallel, tasks.length));
+  const worker = async () => {
+    while (!stopped && next < tasks.length) await saveNext();
+  };
+  if (tasks.length > 0) await saveNext();
+  const workers = Math.max(1, Math.min(parallel, tasks.length - 1));
   await Promise.all(Array.from({ length: workers }, worker));
 
   const saved: SavedTask[] = [];
@@ -57,6 +63,8 @@ export async function saveInBatch(
     const outcome = outcomes[at];
     if (outcome) saved.push({ task, outcome });
   });
-  const { failed } = stop;
-  return failed ? { saved, failed: { task: failed.task, failure: failed.failure } } : { saved };
+  return {
+    saved,
+    failures: failures.filter((entry): entry is BatchFailure => entry !== undefined),
+  };
 }

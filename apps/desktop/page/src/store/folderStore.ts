@@ -94,21 +94,20 @@ export async function saveFolderTasks(
   tasks: Task[],
   prev?: StorePrev,
 ): Promise<StoreResult> {
-  const { saved, failed } = await saveInBatch(
+  const { saved, failures } = await saveInBatch(
     tasks,
     (task) => guardedSave(folder, task),
     folder.parallelSaves ?? 1,
     savePaths,
   );
-  if (failed) {
+  if (failures.length > 0) {
     const read = await folder.readTasks();
     return {
       tasks: read.tasks,
       errors: batchStoppedMessages(
         read.errors,
         saved.map((entry) => entry.outcome),
-        failed.task,
-        failed.failure,
+        failures,
       ),
       mutationApplied: false,
     };

@@ -52,17 +52,20 @@ describe('store messages', () => {
     ]);
   });
 
-  it('ends a stopped batch with the failing task', () => {
+  it('ends a stopped batch with every failing task', () => {
     expect(
       batchStoppedMessages(
         [],
         [outcome({ written: false })],
-        { title: 'Two' },
-        'Vault path must be absolute.',
+        [
+          { task: { title: 'Two' }, error: 'Vault path must be absolute.' },
+          { task: { path: 'Tasks/active/four.md' }, error: new Error('disk full') },
+        ],
       ),
     ).toEqual([
       '"Call" was deleted outside the app, so this change was not saved.',
       'Task reorder stopped while writing Two: Vault path must be absolute.',
+      'Task reorder stopped while writing Tasks/active/four.md: disk full',
     ]);
   });
 });

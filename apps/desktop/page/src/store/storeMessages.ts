@@ -51,26 +51,22 @@ export function writeResultMessages(errors: string[], outcomes: SaveOutcome[]): 
   return result;
 }
 
-export function restoreFailedMessages(errors: string[], failures: WriteFailure[]): string[] {
-  return [
-    ...errors,
-    ...failures.map((failure) =>
-      vaultMessage('restoreFailed', {
-        identity: identityOf(failure.task),
-        detail: detailOf(failure.error),
-      }),
-    ),
-  ];
+// One message of the code per failed write, naming the task and the cause.
+function failureMessages(code: 'restoreFailed' | 'batchStopped', failures: WriteFailure[]) {
+  return failures.map((failure) =>
+    vaultMessage(code, { identity: identityOf(failure.task), detail: detailOf(failure.error) }),
+  );
 }
 
+export function restoreFailedMessages(errors: string[], failures: WriteFailure[]): string[] {
+  return [...errors, ...failureMessages('restoreFailed', failures)];
+}
+
+// Every failed save of a stopped batch, after what the saves before it told.
 export function batchStoppedMessages(
   errors: string[],
   outcomes: SaveOutcome[],
-  task: Partial<Task> | null | undefined,
-  failure: unknown,
+  failures: WriteFailure[],
 ): string[] {
-  return [
-    ...writeResultMessages(errors, outcomes),
-    vaultMessage('batchStopped', { identity: identityOf(task), detail: detailOf(failure) }),
-  ];
+  return [...writeResultMessages(errors, outcomes), ...failureMessages('batchStopped', failures)];
 }
