@@ -43,20 +43,28 @@ export function makeAddActions(env: ActionEnv) {
     return result;
   };
 
-  // `announce` false: the caller tells the person itself (the AI capture's status after a review).
-  const addTasks = async (
+  // Adds the inputs as one change. After a change that did not apply (a save failed part-way)
+  // `notAdded` holds the inputs whose tasks the folder does not hold: adding just those again
+  // adds nothing twice.
+  const addMany = async (
     inputs: TaskInput[],
-    { announce: say = true }: { announce?: boolean } = {},
-  ): Promise<StoreResult | undefined> => {
+    say: boolean,
+  ): Promise<{ result: StoreResult | undefined; notAdded: TaskInput[] }> => {
     const context = env.context();
-    const fields = inputs
-      .map((input) => taskFromInput(input, context.activeMatrixId))
-      .filter((field): field is NewTaskFields => field !== null);
-    if (fields.length === 0) return undefined;
+    const entries = inputs.flatMap((input) => {
+      const field = taskFromInput(input, context.activeMatrixId);
+      return field ? [{ input, field }] : [];
+    });
+    if (entries.length === 0) return { result: undefined, notAdded: [] };
+    const fields = entries.map((entry) => entry.field);
     const clock = clockOf(context);
     const ops = storeOps(context);
+    let placed: Task[] = [];
     const { result, withFolder } = await runTaskChange(context, {
-      folder: (tasks, prev, root) => ops.saveTasks(root, placedTasks(tasks, fields, clock), prev),
+      folder: (tasks, prev, root) => {
+        placed = placedTasks(tasks, fields, clock);
+        return ops.saveTasks(root, placed, prev);
+      },
       memory: (tasks) => [...tasks, ...placedTasks(tasks, fields, clock)],
     });
     if (say && wasApplied(result, withFolder)) {
@@ -64,29 +72,41 @@ export function makeAddActions(env: ActionEnv) {
       const key = withFolder ? 'announce.addedCount' : 'announce.addedCountNotSaved';
       announce(t(key, { count: fields.length }));
     }
-    return result;
+    if (!result || wasApplied(result, withFolder)) return { result, notAdded: [] };
+    const held = new Set(result.tasks.map((task) => task.id));
+    const notAdded = entries.filter((_, at) => !held.has(placed[at]?.id));
+    return { result, notAdded: notAdded.map((entry) => entry.input) };
   };
 
-  const addSortedTasks = (
-    items: SortedItem[],
+  // `announce` false: the caller tells the person itself (the AI capture's status after a review).
+  const addTasks = async (
+    inputs: TaskInput[],
+    { announce: say = true }: { announce?: boolean } = {},
+  ): Promise<StoreResult | undefined> => (await addMany(inputs, say)).result;
+
+  // The sorted items as tasks; `notAdded` as for addMany, as the items given.
+  const addSortedTasks = async <T extends SortedItem>(
+    items: T[],
     { reviewed = false }: { reviewed?: boolean } = {},
-  ): Promise<StoreResult | undefined> => {
-    const inputs: TaskInput[] = items
-      .filter((item) => textOf(item.title).trim() !== '')
-      .map((item) => {
-        const due = textOf(item.due);
-        return {
-          title: item.title,
-          quadrant: item.quadrant,
-          due,
-          dueTime: due !== '' ? item.dueTime : '',
-          reminderEnabled: item.reminderEnabled,
-          reminderAt: item.reminderAt,
-          source: 'ai',
-          classification: { ...item, originalText: item.originalText ?? item.sourceText },
-        };
-      });
-    return addTasks(inputs, { announce: !reviewed });
+  ): Promise<{ result: StoreResult | undefined; notAdded: T[] }> => {
+    const sources = new Map<TaskInput, T>();
+    for (const item of items) {
+      if (textOf(item.title).trim() === '') continue;
+      const due = textOf(item.due);
+      const input: TaskInput = {
+        title: item.title,
+        quadrant: item.quadrant,
+        due,
+        dueTime: due !== '' ? item.dueTime : '',
+        reminderEnabled: item.reminderEnabled,
+        reminderAt: item.reminderAt,
+        source: 'ai',
+        classification: { ...item, originalText: item.originalText ?? item.sourceText },
+      };
+      sources.set(input, item);
+    }
+    const { result, notAdded } = await addMany([...sources.keys()], !reviewed);
+    return { result, notAdded: notAdded.map((input) => sources.get(input)!) };
   };
 
   // The tour's examples (today's, unless given); answers how many are in the matrix. A tour

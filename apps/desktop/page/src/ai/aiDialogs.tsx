@@ -9,7 +9,8 @@ interface AiDialogContext {
   closeDialogOf: (request: object) => void;
 }
 
-// The review dialog: closing discards the drafts, confirming adds them and then closes.
+// The review dialog: closing discards the drafts, confirming adds them and then closes; after
+// an add that saved only some, it stays open with the drafts not added.
 export function aiDialogs({ capture, close, closeDialogOf }: AiDialogContext): DialogRenderers {
   return {
     aiReview: (request) => (
@@ -20,9 +21,10 @@ export function aiDialogs({ capture, close, closeDialogOf }: AiDialogContext): D
           capture.discardAiReview();
           close();
         }}
-        onConfirm={async (items: AiDraftItem[]) => {
-          await capture.confirmAiReview(items);
-          closeDialogOf(request);
+        onConfirm={async (items: AiDraftItem[], addedBefore: number) => {
+          const added = await capture.confirmAiReview(items, addedBefore);
+          if (added.notAdded.length === 0) closeDialogOf(request);
+          return added;
         }}
       />
     ),

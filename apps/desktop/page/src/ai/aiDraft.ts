@@ -14,6 +14,11 @@ export interface AiDraftItem extends DateFields {
   model: string;
 }
 
+// How adding drafts went: the drafts whose tasks were not saved (none when every one was).
+export interface DraftsAdded {
+  notAdded: readonly AiDraftItem[];
+}
+
 export interface ClassificationMerge {
   items: AiDraftItem[];
   unsortedCount: number;

@@ -3,7 +3,7 @@ import type { DialogRequest } from '../shared/dialogRequest';
 import type { AppSettings } from '../settings/appSettings';
 import type { AppSettingsUpdate } from '../settings/useAppSettings';
 import type { AiTabInputs } from './aiTabTypes';
-import type { AiDraftItem } from './aiDraft';
+import type { AiDraftItem, DraftsAdded } from './aiDraft';
 import { requestClassification } from './aiCommands';
 import type { ProSummaryView } from './aiFallbacks';
 import { currentProvider } from './aiProviders';
@@ -23,7 +23,10 @@ export interface AiAreaInput {
   updateAppSettings: (update: AppSettingsUpdate) => void;
   providerKeys: ProviderKeys;
   proSummary: ProSummaryView;
-  addSortedTasks: (items: AiDraftItem[], options?: { reviewed?: boolean }) => Promise<unknown>;
+  addSortedTasks: (
+    items: AiDraftItem[],
+    options?: { reviewed?: boolean },
+  ) => Promise<DraftsAdded | void>;
   openDialog: (request: DialogRequest) => void;
   queueDialog: (request: DialogRequest) => void;
 }

@@ -287,13 +287,28 @@ describe('useCaptureSorting', () => {
     const { result, onAddClassifications } = setup();
     const items = [{ title: 'Pay rent' } as AiDraftItem];
     await act(async () => {
-      expect(await result.current.confirmAiReview(items)).toBe(true);
+      expect(await result.current.confirmAiReview(items)).toEqual({ notAdded: [] });
     });
     expect(onAddClassifications).toHaveBeenCalledWith(items, { reviewed: true });
     expect(result.current.aiText).toBe('');
     expect(result.current.aiStatus).toBe('Added 1 reviewed AI task.');
+    // The rest of a review whose first try added 3: the status counts all 4.
+    await act(async () => void (await result.current.confirmAiReview(items, 3)));
+    expect(result.current.aiStatus).toBe('Added 4 reviewed AI tasks.');
     act(() => result.current.discardAiReview());
     expect(result.current.aiStatus).toBe('AI draft discarded.');
+  });
+
+  it('keeps the capture and tells nothing while some reviewed drafts are not added', async () => {
+    installFakeBridge(() => null);
+    const items = [{ title: 'Pay rent' }, { title: 'Call mom' }] as AiDraftItem[];
+    const onAdd = vi.fn(async (_items: AiDraftItem[]) => ({ notAdded: [items[1]] }));
+    const { result } = setup({ onAddClassifications: onAdd });
+    await act(async () => {
+      expect(await result.current.confirmAiReview(items)).toEqual({ notAdded: [items[1]] });
+    });
+    expect(result.current.aiText).toBe('Pay rent tomorrow\nCall mom');
+    expect(result.current.aiStatus).toBe('');
   });
 
   it('runs Local AI in two stages inside the idle bracket', async () => {

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type SetStateAction } from 'react';
 import { translate } from '../texts';
-import type { AiDraftItem } from './aiDraft';
+import type { AiDraftItem, DraftsAdded } from './aiDraft';
 import { requestClassification, requestLocalStage, type ClassifyFn } from './aiCommands';
 import { currentProvider, currentProviderKeyEntry } from './aiProviders';
 import { appendTranscriptLine } from '../voice/appendTranscriptLine';
@@ -34,7 +34,7 @@ export interface CaptureSortingInput {
   onAddClassifications: (
     items: AiDraftItem[],
     options?: { reviewed?: boolean },
-  ) => Promise<unknown>;
+  ) => Promise<DraftsAdded | void>;
   onOpenReview: (request: ReviewRequest) => void;
   beginLocalRuntimeRequest: () => void;
   finishLocalRuntimeRequest: () => void;
@@ -168,14 +168,17 @@ export function useCaptureSorting(input: CaptureSortingInput) {
     if (mounted.current) setAiStatus(translate('aiFlow.discarded'));
   }, []);
 
+  // Adds the reviewed drafts (`addedBefore` of the review were added by an earlier try). The
+  // capture is cleared and the add told only once every draft is added.
   const confirmAiReview = useCallback(
-    async (items: AiDraftItem[]): Promise<boolean> => {
-      if (!mounted.current) return false;
-      await latest.current.onAddClassifications(items, { reviewed: true });
-      if (!mounted.current) return false;
+    async (items: AiDraftItem[], addedBefore = 0): Promise<DraftsAdded> => {
+      if (!mounted.current) return { notAdded: items };
+      const answer = await latest.current.onAddClassifications(items, { reviewed: true });
+      const notAdded = answer?.notAdded ?? [];
+      if (!mounted.current || notAdded.length > 0) return { notAdded };
       setAiText('');
-      setAiStatus(translate('aiFlow.addedReviewed', { count: items.length }));
-      return true;
+      setAiStatus(translate('aiFlow.addedReviewed', { count: addedBefore + items.length }));
+      return { notAdded };
     },
     [setAiText],
   );

@@ -254,6 +254,10 @@ export const englishCatalogue: Catalogue = {
     other: 'Choose a quadrant for the {count} tasks the AI did not sort.',
   },
   'aiReview.addCount': { one: 'Add {count} task', other: 'Add {count} tasks' },
+  'aiReview.partlyAdded': {
+    one: 'Added {count} task. The tasks below were not saved: add them again, or cancel.',
+    other: 'Added {count} tasks. The tasks below were not saved: add them again, or cancel.',
+  },
   'aiReview.intro': 'Approve, adjust, or remove AI results before they enter the matrix.',
   'aiReview.balanceLabel': 'AI draft quadrant balance',
   'aiReview.balance': 'Q{quadrant} {count}',

@@ -7,14 +7,14 @@ const entries = Object.entries(englishCatalogue);
 
 describe('English catalogue', () => {
   it('holds every key once, in the two-part key form', () => {
-    expect(entries).toHaveLength(852);
+    expect(entries).toHaveLength(853);
     const bad = entries.map(([key]) => key).filter((key) => !keyRule.test(key));
     expect(bad).toEqual([]);
   });
 
-  it('has 23 plural entries, each with both forms', () => {
+  it('has 24 plural entries, each with both forms', () => {
     const plurals = entries.filter(([, entry]) => isPluralEntry(entry));
-    expect(plurals).toHaveLength(23);
+    expect(plurals).toHaveLength(24);
     for (const [key, entry] of plurals) {
       if (!isPluralEntry(entry)) continue;
       expect(typeof entry.one, key).toBe('string');

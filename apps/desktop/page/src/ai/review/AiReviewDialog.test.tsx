@@ -145,4 +145,25 @@ describe('AiReviewDialog', () => {
     fireEvent.click(button('Cancel'));
     expect(onClose).toHaveBeenCalledTimes(1);
   });
+
+  it('keeps only the rows not added after an add that saved some, and says how many were', async () => {
+    const three = [...items.slice(0, 2), draft({ title: 'Water plants', sourceId: 3 })];
+    const onConfirm = vi.fn(async (given: AiDraftItem[], _addedBefore: number) => ({
+      notAdded: given.filter((item) => item.title === 'Call mom'),
+    }));
+    render(<AiReviewDialog items={three} status="" onClose={vi.fn()} onConfirm={onConfirm} />);
+    await act(async () => fireEvent.click(button('Add 3 tasks')));
+    expect(screen.getByRole('status').textContent).toBe(
+      'Added 2 tasks. The tasks below were not saved: add them again, or cancel.',
+    );
+    expect(screen.getByText('1 task drafted')).toBeTruthy();
+    expect(field('AI task 1 title').value).toBe('Call mom');
+    expect(screen.queryByLabelText('AI task 2 title')).toBeNull();
+
+    await act(async () => fireEvent.click(button('Add 1 task')));
+    expect(onConfirm).toHaveBeenLastCalledWith([expect.objectContaining({ title: 'Call mom' })], 2);
+    // Nothing of the second try was saved: the row stays and the count is unchanged.
+    expect(field('AI task 1 title').value).toBe('Call mom');
+    expect(screen.getByRole('status').textContent).toContain('Added 2 tasks.');
+  });
 });

@@ -3,7 +3,7 @@ import { ModalDialog } from '../../dialogs/ModalDialog';
 import { useTranslator } from '../../texts';
 import { QuadrantGlyph } from '../../views/QuadrantGlyph';
 import { QUADRANTS } from '../../views/quadrantMeta';
-import type { AiDraftItem } from '../aiDraft';
+import type { AiDraftItem, DraftsAdded } from '../aiDraft';
 import { needsReviewStatus } from '../coachingText';
 import { AiReviewRow } from './AiReviewRow';
 import { confirmedItems, keptRows, reviewRowsOf, withReminder, type ReviewRow } from './reviewRows';
@@ -12,7 +12,8 @@ export interface AiReviewDialogProps {
   items: readonly unknown[];
   status?: unknown;
   onClose: () => void;
-  onConfirm: (items: AiDraftItem[]) => Promise<unknown>;
+  // `addedBefore`: how many of this review an earlier try added. Answers the drafts not added.
+  onConfirm: (items: AiDraftItem[], addedBefore: number) => Promise<DraftsAdded | void>;
 }
 
 // The sorted drafts, checked and adjusted by the user before they become tasks.
@@ -20,6 +21,8 @@ export function AiReviewDialog({ items, status, onClose, onConfirm }: AiReviewDi
   const { t } = useTranslator();
   const [rows, setRows] = useState(() => reviewRowsOf(items));
   const [busy, setBusy] = useState(false);
+  // Added by a try that saved only some of the drafts; their rows are gone.
+  const [added, setAdded] = useState(0);
   const kept = keptRows(rows);
   const unsorted = kept.filter((row) => row.quadrant === null).length;
   const statusText = typeof status === 'string' ? status : '';
@@ -35,8 +38,17 @@ export function AiReviewDialog({ items, status, onClose, onConfirm }: AiReviewDi
   const confirm = async () => {
     if (!canConfirm) return;
     setBusy(true);
+    const items = confirmedItems(rows);
     try {
-      await onConfirm(confirmedItems(rows));
+      const answer = await onConfirm(items, added);
+      const left = new Set(answer?.notAdded ?? items);
+      const addedIds = new Set(
+        kept.filter((_, at) => !left.has(items[at])).map((row) => row.reviewId),
+      );
+      if (addedIds.size > 0 && addedIds.size < items.length) {
+        setRows((current) => current.filter((row) => !addedIds.has(row.reviewId)));
+        setAdded((count) => count + addedIds.size);
+      }
     } catch {
       // The store shows its own error; the dialog stays usable.
     } finally {
@@ -90,6 +102,11 @@ export function AiReviewDialog({ items, status, onClose, onConfirm }: AiReviewDi
             />
           ))}
         </ol>
+        {added > 0 ? (
+          <p className="ai-review-warning" role="status">
+            {t('aiReview.partlyAdded', { count: added })}
+          </p>
+        ) : null}
         {unsorted > 0 ? (
           <p className="ai-review-unsorted">{t('aiReview.unsortedHint', { count: unsorted })}</p>
         ) : null}
