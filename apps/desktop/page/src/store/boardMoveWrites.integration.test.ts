@@ -116,15 +116,40 @@ function filesUnder(folder: string): Record<string, string> {
   return files;
 }
 
-// Makes a file unchangeable, even for root (a read-only file the back end cannot replace).
-function makeUnchangeable(path: string): boolean {
+// Makes a file unchangeable, even for root (a file the back end cannot replace); skips the
+// test where that cannot be done.
+function makeUnchangeable(path: string, skip: (note: string) => never): void {
   try {
     execFileSync('chattr', ['+i', join(root, path)], { stdio: 'ignore' });
-    immutable.push(join(root, path));
-    return true;
   } catch {
-    return false;
+    skip(
+      'chattr +i failed: making a file unchangeable needs root and a file system that allows it',
+    );
   }
+  immutable.push(join(root, path));
+}
+
+// Tasks with one place each: no two open tasks of a quadrant at one position.
+function samePlaces(tasks: Task[]): string[] {
+  const seen = new Set<string>();
+  const twice: string[] = [];
+  for (const task of tasks.filter((entry) => entry.status === 'active')) {
+    const place = `Q${task.quadrant} ${task.position}`;
+    if (seen.has(place)) twice.push(`${place} ${task.id}`);
+    seen.add(place);
+  }
+  return twice;
+}
+
+// Twenty tasks in quadrant 1 and one in quadrant 2, each with a note.
+function twentyInDoFirst(): Task[] {
+  const open: Task[] = [];
+  for (let i = 0; i < 20; i += 1) {
+    const id = `q1task${String(i).padStart(2, '0')}`;
+    open.push(writeTask({ id, title: `Task ${i}`, quadrant: 1, position: i, notes: `Note ${i}` }));
+  }
+  open.push(writeTask({ id: 'q2task00', title: 'Scheduled', quadrant: 2, position: 0 }));
+  return open;
 }
 
 beforeEach(() => {
@@ -183,18 +208,11 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     ]);
   });
 
-  it('shows a write that fails midway and loses nothing', async () => {
-    const open: Task[] = [];
-    for (let i = 0; i < 20; i += 1) {
-      const id = `q1task${String(i).padStart(2, '0')}`;
-      open.push(
-        writeTask({ id, title: `Task ${i}`, quadrant: 1, position: i, notes: `Note ${i}` }),
-      );
-    }
-    open.push(writeTask({ id: 'q2task00', title: 'Scheduled', quadrant: 2, position: 0 }));
+  it('shows a write that fails midway and loses nothing', async ({ skip }) => {
+    const open = twentyInDoFirst();
     const session = await openSession();
     const stuck = open[3];
-    if (!makeUnchangeable(stuck.path)) return; // needs root (CAP_LINUX_IMMUTABLE)
+    makeUnchangeable(stuck.path, skip);
     const before = filesUnder('Tasks/active');
     const shown: Task[][] = [];
     const stop = session.subscribe(() => shown.push(session.getState().tasks));
@@ -227,5 +245,24 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     const rewritten = Object.keys(after).filter((path) => after[path] !== before[path]);
     expect(rewritten.length).toBeGreaterThan(0);
     expect(rewritten).not.toContain(stuck.path);
+  });
+
+  it('takes back a move whose own task cannot be written, with no file changed', async ({
+    skip,
+  }) => {
+    const open = twentyInDoFirst();
+    const session = await openSession();
+    const moved = open[0];
+    makeUnchangeable(moved.path, skip);
+    const before = filesUnder('Tasks/active');
+
+    const answer = await moveFirstToSchedule(session);
+    expect(answer?.mutationApplied).toBe(false);
+    const { errors, tasks } = session.getState();
+    expect(errors).toHaveLength(1);
+    expect(errors[0]).toContain(`Task reorder stopped while writing ${moved.path}: `);
+    expect(filesUnder('Tasks/active')).toEqual(before);
+    expect(samePlaces(tasks)).toEqual([]);
+    expect(quadrantOrder(tasks, 1)[0]).toBe(moved.id);
   });
 });
