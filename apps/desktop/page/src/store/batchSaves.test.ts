@@ -73,6 +73,20 @@ function heldSaves() {
   };
 }
 
+// A change whose second and fourth tasks share a path (spelt in two ways), its first save done.
+async function pastTheLead() {
+  const tasks = [
+    task('lead'),
+    task('a', 'Tasks/active/x.md'),
+    task('b'),
+    task('c', 'TASKS/active/X.md'),
+  ];
+  const saves = heldSaves();
+  const batch = saveInBatch(tasks, saves.save, 8, byPath);
+  await saves.finish('lead');
+  return { saves, batch };
+}
+
 describe('the saves of one change', () => {
   it.each([
     [1, 4, 1],
@@ -104,15 +118,7 @@ describe('the saves of one change', () => {
   });
 
   it('starts a save of a path only once the earlier save of that path has finished', async () => {
-    const tasks = [
-      task('lead'),
-      task('a', 'Tasks/active/x.md'),
-      task('b'),
-      task('c', 'TASKS/active/X.md'),
-    ];
-    const saves = heldSaves();
-    const batch = saveInBatch(tasks, saves.save, 8, byPath);
-    await saves.finish('lead');
+    const { saves, batch } = await pastTheLead();
     expect(saves.started).toEqual(['lead', 'a', 'b']);
     await saves.finish('b');
     expect(saves.started).toEqual(['lead', 'a', 'b']);
@@ -123,15 +129,7 @@ describe('the saves of one change', () => {
   });
 
   it('does not start a save that waited for its path once another save has failed', async () => {
-    const tasks = [
-      task('lead'),
-      task('a', 'Tasks/active/x.md'),
-      task('b'),
-      task('c', 'Tasks/active/x.md'),
-    ];
-    const saves = heldSaves();
-    const batch = saveInBatch(tasks, saves.save, 8, byPath);
-    await saves.finish('lead');
+    const { saves, batch } = await pastTheLead();
     await saves.fail('b');
     await saves.finish('a');
     expect(saves.afterFailure).toEqual([]);
