@@ -101,21 +101,22 @@ describe.skipIf(!qmCallAvailable())('a reviewed AI add whose save fails part-way
     const dialog = await screen.findByRole('dialog', { name: 'Review AI Tasks' });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Add 5 tasks' }));
 
-    // The try saved what it could; the dialog keeps the rest and tells what was added.
-    const added = await within(dialog).findByRole('status');
-    const left = within(dialog).getByRole('button', { name: /^Add \d tasks?$/ });
-    const leftCount = Number(/\d/.exec(left.textContent ?? '')![0]);
-    expect(leftCount).toBeGreaterThan(0);
-    expect(added.textContent).toContain(`Added ${5 - leftCount} task`);
-    expect(within(dialog).getByLabelText('AI task 1 title')).toBeTruthy();
-    const rowTitles = within(dialog)
+    // The first try stopped at the refused write. The dialog stays, with only the rows whose
+    // tasks were not saved, and tells how many were added.
+    await screen.findByText(/Task reorder stopped while writing Book flights/);
+    await act(async () => undefined);
+    const review = within(screen.getByRole('dialog', { name: 'Review AI Tasks' }));
+    const again = review.getByRole('button', { name: /^Add \d tasks?$/ });
+    const rowTitles = review
       .getAllByLabelText(/^AI task \d title$/)
       .map((input) => (input as HTMLInputElement).value);
     expect(rowTitles).toContain(FAILING);
+    expect(review.getByRole('status').textContent).toMatch(
+      new RegExp(`^Added ${5 - rowTitles.length} tasks?\\. The tasks below were not saved`),
+    );
     expect(taskFileTitles()).toEqual(TITLES.filter((title) => !rowTitles.includes(title)).sort());
-    expect(screen.getByText(/Task reorder stopped while writing Book flights/)).toBeTruthy();
 
-    fireEvent.click(left);
+    fireEvent.click(again);
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     expect(taskFileTitles()).toEqual([...TITLES].sort());
     expect(within(sidebar).getByText('Added 5 reviewed AI tasks.')).toBeTruthy();
