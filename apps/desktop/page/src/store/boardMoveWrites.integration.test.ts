@@ -208,11 +208,12 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
     ]);
   });
 
-  it('shows a write that fails midway and loses nothing', async ({ skip }) => {
+  it('shows the writes that fail midway and loses nothing', async ({ skip }) => {
     const open = twentyInDoFirst();
     const session = await openSession();
-    const stuck = open[3];
-    makeUnchangeable(stuck.path, skip);
+    // Both among the saves that start together once the moved task is written.
+    const stuck = [open[3].path, open[5].path];
+    for (const path of stuck) makeUnchangeable(path, skip);
     const before = filesUnder('Tasks/active');
     const shown: Task[][] = [];
     const stop = session.subscribe(() => shown.push(session.getState().tasks));
@@ -225,14 +226,16 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
 
     expect(answer?.mutationApplied).toBe(false);
     const { errors, tasks } = session.getState();
-    expect(errors).toHaveLength(1);
-    expect(errors[0]).toContain(`Task reorder stopped while writing ${stuck.path}: replace `);
+    expect(errors).toHaveLength(2);
+    stuck.forEach((path, at) =>
+      expect(errors[at]).toContain(`Task reorder stopped while writing ${path}: replace `),
+    );
 
     // Nothing lost: every task is there with its title and notes, every file reads, the stuck
-    // file is as it was, and no temporary file or copy was left behind.
+    // files are as they were, and no temporary file or copy was left behind.
     const after = filesUnder('Tasks/active');
     expect(Object.keys(after)).toEqual(Object.keys(before));
-    expect(after[stuck.path]).toBe(before[stuck.path]);
+    for (const path of stuck) expect(after[path]).toBe(before[path]);
     expect(tasks.map((task) => [task.id, task.title, task.notes]).sort()).toEqual(
       open.map((task) => [task.id, task.title, task.notes]).sort(),
     );
@@ -241,10 +244,9 @@ describe.skipIf(!qmCallAvailable())('a board move in a real folder', () => {
       list.map((task) => `${task.id} ${task.quadrant} ${task.position}`);
     expect(places(tasks)).toEqual(places((await readDesktopTasks(root)).tasks));
     // The saves that went through stay written (which ones depends on timing: they run side
-    // by side); the file that could not be replaced is as it was.
+    // by side).
     const rewritten = Object.keys(after).filter((path) => after[path] !== before[path]);
     expect(rewritten.length).toBeGreaterThan(0);
-    expect(rewritten).not.toContain(stuck.path);
   });
 
   it('takes back a move whose own task cannot be written, with no file changed', async ({
