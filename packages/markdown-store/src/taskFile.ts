@@ -150,8 +150,8 @@ const NO_PARTS: FileParts = {
 };
 
 /**
- * The task's fields as front matter gives them, with the parts given. One literal: a spread of
- * the fields into another object makes every read of the task several times slower.
+ * The task's fields as front matter gives them, with the parts given, in one literal: a spread of
+ * the fields into another object made reading a folder about twice as slow.
  */
 function fieldsOf(fm: YamlMapping, parts: FileParts = NO_PARTS): Partial<Task> {
   const dates = {
@@ -257,7 +257,7 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   }
   if (id === '') throw new VaultMessageError('missingId');
   const task = normalizeTask(fields, clock);
-  // Only kept here: the writer works out from it how the file was laid out when it saves.
+  // Kept as read: the writer works out from it how the file was laid out when it saves.
   task.fileRead = {
     path,
     body: afterFrontmatter,
