@@ -71,25 +71,27 @@ export interface Task {
   frontmatterText: string;
   mtimeMs: number;
   contentHash?: string;
-  /** Set by the file reader for a file laid out otherwise than the writer lays it out. */
-  fileForm?: TaskFileForm;
+  /** Set by the file reader: the file as read, for the writer to work out its layout. */
+  fileRead?: TaskFileRead;
 }
 
 /**
- * How a task file that the writer did not lay out was read, so that a save that leaves its
- * title and notes alone keeps the file's name and body as they are. Store bookkeeping like
- * `path`: never written into the file.
+ * A task file as the reader found it: where it was, the text after its front matter, and what
+ * the writer makes a name, folder and body of, as read. A save that leaves the title and notes
+ * alone keeps the name and body of a file the writer did not lay out; the writer works that out
+ * when it saves. Store bookkeeping like `path`: never written into the file.
  */
-export interface TaskFileForm {
-  /** The task file it was read from; empty for a conflict copy or a trash file. */
+export interface TaskFileRead {
+  /** The file it was read from; empty for a trash file. */
   readonly path: string;
-  /** Where the writer would have put the task as read. */
-  readonly canonicalPath: string;
-  /** The title and notes as read. */
+  readonly body: string;
+  readonly id: string;
   readonly title: string;
   readonly notes: string;
-  /** The text after the front matter, when the writer would write another. */
-  readonly body?: string;
+  readonly createdAt: string;
+  readonly status: string;
+  readonly completed: boolean;
+  readonly completedAt: string;
 }
 
 export type DueBucket = 'overdue' | 'today' | 'tomorrow' | 'next_7_days';

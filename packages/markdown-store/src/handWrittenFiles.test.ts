@@ -166,10 +166,28 @@ describe('a file the writer did not lay out', () => {
     );
   });
 
-  it('carries no record for a file the writer laid out', () => {
+  it('saves a file the writer laid out as it saves a task of its own', () => {
     const task = parseTaskFile(INVOICE, INVOICE_PATH, clock);
-    const written = serializeTaskFile({ ...task, fileForm: undefined, frontmatterText: '' });
+    const written = serializeTaskFile({ ...task, fileRead: undefined, frontmatterText: '' });
     const path = canonicalTaskPath(task, clock);
-    expect(parseTaskFile(written, path, clock).fileForm).toBeUndefined();
+    const read = parseTaskFile(written, path, clock);
+    for (const change of [
+      { position: 0 },
+      { title: 'Pay', notes: 'Now.' },
+      { status: 'archived' },
+    ]) {
+      const changed = { ...read, ...change };
+      const own = { ...changed, fileRead: undefined };
+      expect(taskSavePath(changed, clock)).toBe(canonicalTaskPath(own, clock));
+      expect(serializeTaskFile(changed)).toBe(serializeTaskFile(own));
+    }
+  });
+
+  it('keeps the name of a file without a creation time when saved on a later day', () => {
+    const path = 'Tasks/active/invoice.md';
+    const text = INVOICE.replace(/created: "[^"]*"\n/, '');
+    const task = parseTaskFile(text, path, clock);
+    const nextDay = () => new Date('2024-06-02T12:00:00.000Z');
+    expect(taskSavePath(renumbered(task), nextDay)).toBe(path);
   });
 });

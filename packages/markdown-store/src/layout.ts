@@ -81,17 +81,18 @@ const folderAndName = (path: string): [string, string] => {
 };
 
 /**
- * Where a save puts a task: its canonical path, except that a file the writer did not name keeps
- * its name while the title (and all else the name is made of) is as read, and its folder while
- * the status is.
+ * Where a save puts a task: its canonical path, except that a task file the writer did not name
+ * keeps its name while the title (and all else the name is made of) is as read, and its folder
+ * while the status is. A conflict copy or a trash file is saved at the task's own path.
  */
 export function taskSavePath(task: Partial<Task>, clock?: ClockLike): string {
   const canonical = canonicalTaskPath(task, clock);
-  const form = task.fileForm;
-  if (!form?.path || task.path !== form.path || form.path === form.canonicalPath) return canonical;
+  const read = task.fileRead;
+  if (!read || task.path !== read.path || !isTaskFilePath(read.path)) return canonical;
+  const readCanonical = canonicalTaskPath(read, clock);
   const [folder, name] = folderAndName(canonical);
-  const [readFolder, readName] = folderAndName(form.canonicalPath);
-  const [fileFolder, fileName] = folderAndName(form.path);
+  const [readFolder, readName] = folderAndName(readCanonical);
+  const [fileFolder, fileName] = folderAndName(read.path);
   return `${folder === readFolder ? fileFolder : folder}/${name === readName ? fileName : name}`;
 }
 

@@ -4,7 +4,6 @@ import type {
   RecurrenceRule,
   Task,
   TaskAiDetails,
-  TaskFileForm,
   YamlMapping,
   YamlValue,
 } from '@quillmark/core';
@@ -19,7 +18,6 @@ import {
   normalizeTask,
   parseQuadrant,
 } from '@quillmark/core';
-import { canonicalTaskPath, isTaskFilePath } from './layout';
 import { VaultMessageError } from './messages';
 import { mergeFrontmatter } from './frontmatter';
 import { readYamlScalar, setEntry } from './yaml';
@@ -132,8 +130,30 @@ const hasRule = (rule: unknown): boolean =>
   rule !== '' &&
   !(isPlainObject(rule) && Object.keys(rule).length === 0);
 
-/** The task's fields as front matter gives them, all but the id, title and notes. */
-function fieldsOf(fm: YamlMapping): Partial<Task> {
+/** What a task file gives besides its front matter's fields. */
+interface FileParts {
+  id: string;
+  title: string;
+  notes: string;
+  path: string;
+  frontmatter: YamlMapping;
+  frontmatterText: string;
+}
+
+const NO_PARTS: FileParts = {
+  id: '',
+  title: '',
+  notes: '',
+  path: '',
+  frontmatter: Object.freeze({}),
+  frontmatterText: '',
+};
+
+/**
+ * The task's fields as front matter gives them, with the parts given, in one literal: a spread of
+ * the fields into another object made reading a folder about twice as slow.
+ */
+function fieldsOf(fm: YamlMapping, parts: FileParts = NO_PARTS): Partial<Task> {
   const dates = {
     due: valueText(fm.due),
     reminderAt: valueText(fm.reminder_at),
@@ -167,6 +187,12 @@ function fieldsOf(fm: YamlMapping): Partial<Task> {
     source: valueText(fm.source) || (ai.classified ? 'ai' : 'manual'),
     tags: tagsValue(fm.tags),
     ai,
+    id: parts.id,
+    title: parts.title,
+    notes: parts.notes,
+    path: parts.path,
+    frontmatter: parts.frontmatter,
+    frontmatterText: parts.frontmatterText,
   };
 }
 
@@ -185,25 +211,6 @@ function isWriterBody(body: string, title: string, notes: string): boolean {
     body.startsWith(notes, head.length + 1) &&
     body.charCodeAt(body.length - 1) === 10
   );
-}
-
-/**
- * How a file was laid out when the writer would name or write it otherwise; else undefined. Only
- * a task file keeps its name: a conflict copy or a trash file is saved at the task's own path.
- */
-function fileFormOf(task: Task, afterFrontmatter: string, clock?: ClockLike) {
-  const named = isTaskFilePath(task.path);
-  const canonicalPath = named ? canonicalTaskPath(task, clock) : '';
-  const writtenBody = isWriterBody(afterFrontmatter, task.title, task.notes);
-  if ((!named || canonicalPath === task.path) && writtenBody) return undefined;
-  const form: TaskFileForm = {
-    path: named ? task.path : '',
-    canonicalPath,
-    title: task.title,
-    notes: task.notes,
-    ...(writtenBody ? {} : { body: afterFrontmatter }),
-  };
-  return Object.freeze(form);
 }
 
 /** Reads a task file. Throws a VaultMessageError with one of the reader's codes. */
@@ -226,12 +233,7 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   if (statusText !== '' && !STATUSES.includes(statusText.toLowerCase())) {
     throw new VaultMessageError('unknownStatus', { status: statusText });
   }
-  const fields = fieldsOf(fm);
-  if (hasRule(fm.recurrence) && !fields.recurrence) {
-    throw new VaultMessageError('unreadableRepeat');
-  }
   const id = valueText(fm.id);
-  if (id === '') throw new VaultMessageError('missingId');
 
   const rawTitle = fm.title;
   const fmTitle = cleanTitle(valueText(rawTitle));
@@ -249,12 +251,24 @@ export function parseTaskFile(text: string, path = '', clock?: ClockLike): Task 
   }
   const notes = cleanNotes(rest);
 
-  const task = normalizeTask(
-    { ...fields, id, title, notes, path, frontmatter: fm, frontmatterText },
-    clock,
-  );
-  const form = fileFormOf(task, afterFrontmatter, clock);
-  if (form) task.fileForm = form;
+  const fields = fieldsOf(fm, { id, title, notes, path, frontmatter: fm, frontmatterText });
+  if (hasRule(fm.recurrence) && !fields.recurrence) {
+    throw new VaultMessageError('unreadableRepeat');
+  }
+  if (id === '') throw new VaultMessageError('missingId');
+  const task = normalizeTask(fields, clock);
+  // Kept as read: the writer works out from it how the file was laid out when it saves.
+  task.fileRead = {
+    path,
+    body: afterFrontmatter,
+    id,
+    title: task.title,
+    notes: task.notes,
+    createdAt: task.createdAt,
+    status: task.status,
+    completed: task.completed,
+    completedAt: task.completedAt,
+  };
   return task;
 }
 
@@ -361,7 +375,7 @@ function sameValue(a: YamlValue | undefined, b: YamlValue | undefined): boolean 
  */
 function fileValuesOf(fileFrontmatter: YamlMapping): YamlMapping {
   const title = cleanTitle(valueText(fileFrontmatter.title));
-  const read = { ...fieldsOf(fileFrontmatter), id: valueText(fileFrontmatter.id), title };
+  const read = fieldsOf(fileFrontmatter, { ...NO_PARTS, id: valueText(fileFrontmatter.id), title });
   const values = taskFileValues(read, fileFrontmatter);
   if (title === '') delete values.title;
   return values;
@@ -384,7 +398,11 @@ export function serializeTaskFile(task: Partial<Task>, given: YamlMapping = {}):
   );
   const title = values.title as string;
   const notes = cleanNotes(String(task.notes ?? ''));
-  const form = task.fileForm;
-  const keepBody = form?.body !== undefined && form.title === title && form.notes === notes;
-  return `---\n${frontmatter}\n---\n${keepBody ? form.body : writerBody(title, notes)}`;
+  const read = task.fileRead;
+  const keepBody =
+    read !== undefined &&
+    read.title === title &&
+    read.notes === notes &&
+    !isWriterBody(read.body, title, notes);
+  return `---\n${frontmatter}\n---\n${keepBody ? read.body : writerBody(title, notes)}`;
 }
