@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kMaxVersionBytes = 64;
 
-bool exists(const fs::path& path) {
+bool present(const fs::path& path) {
   return ::access(path.c_str(), F_OK) == 0;
 }
 
@@ -29,7 +29,7 @@ bool exists(const fs::path& path) {
 // confirmation file, which the watcher also finds after this process has ended. A
 // confirmation that could not be written is answered; the lock still keeps the update.
 Status confirm(const fs::path& target, const UpdateFiles& files) {
-  if (!exists(files.kept)) {
+  if (!present(files.kept)) {
     ::unlink(files.confirmed.c_str());
     return ok();
   }
@@ -45,7 +45,7 @@ Status confirm(const fs::path& target, const UpdateFiles& files) {
   release_confirmation_lock();
   ::unlink(files.confirmed.c_str());
   // A rollback that could not put the previous version back left it here with its note.
-  if (!exists(files.not_undone)) ::unlink(files.kept.c_str());
+  if (!present(files.not_undone)) ::unlink(files.kept.c_str());
   return ok();
 }
 
@@ -66,7 +66,7 @@ std::string read_note(const fs::path& note, bool keep) {
 // An update that was taken back is told once. One whose previous version could not be put
 // back is told at every start while that copy is there; once it is gone, nothing is told.
 void read_notes(const UpdateFiles& files, StartedUpdate& started) {
-  const bool kept = exists(files.kept);
+  const bool kept = present(files.kept);
   if (auto version = read_note(files.not_undone, kept); !version.empty() && kept) {
     started.undone_version = version;
     started.previous_kept = files.kept.string();
