@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "app/run_app.h"
+#include "base/program_file.h"
 #include "platform/linux/gui/gtk_shell.h"
 #include "platform/linux/gui/script_heap.h"
 #include "platform/linux/gui/web_painting.h"
+#include "updater/rollback_watcher.h"
 
 int main(int argc, char** argv) {
+  if (qm::updater::is_watch_mode(argc, argv)) return qm::updater::run_watch_mode(argc, argv);
+  qm::remember_program_file();  // before an update or a package upgrade can replace it
+  qm::updater::watch_in_own_process();
   // Blocks of 128 KiB or more (file texts, listing answers) get their own mappings, given back
   // whole when freed. glibc would otherwise raise this threshold after the first such free and
   // leave the heap fragmented by large short-lived texts: ~40 MB held after a 10,000-file re-read.

@@ -18,8 +18,10 @@
 #include "base/app_dirs.h"
 #include "base/command_table.h"
 #include "base/log.h"
+#include "base/program_file.h"
 #include "platform/save_dialog.h"
 #include "platform/services.h"
+#include "updater/rollback_watcher.h"
 #include "util/json_text.h"
 #include "util/message_bounds.h"
 #include "vault/granted_roots.h"
@@ -70,6 +72,9 @@ bool read_line(std::istream& in, std::string& line) {
 }  // namespace
 
 int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+  if (qm::updater::is_watch_mode(argc, argv)) return qm::updater::run_watch_mode(argc, argv);
+  qm::remember_program_file();
+  qm::updater::watch_in_own_process();
   std::signal(SIGPIPE, SIG_IGN);
 #ifdef QM_TEST_ENDPOINTS
   if (auto endpoints = qm::apply_test_endpoints_option({argv, argv + argc}); !endpoints) {

@@ -4,9 +4,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -22,10 +24,12 @@
 #include "base/log.h"
 #include "platform/app_context.h"
 #include "support/minisign_cli.h"
+#include "support/refused_syscall.h"
 #include "support/temp_dir.h"
 #include "support/test_tls.h"
 #include "updater/install_update.h"
 #include "updater/relaunch.h"
+#include "updater/rollback_watcher.h"
 #include "updater/started_update.h"
 #include "updater/update_files.h"
 #include "updater/update_folder.h"
@@ -115,6 +119,8 @@ class UpdaterInstall : public ::testing::Test {
     init_logging_in(dir.path() / "logs");
     set_updater_setup_for_tests(setup());
     add_updater_commands(table);
+    // The harness's entry runs the watch-only mode, as the program's does.
+    watch_in_own_process(fs::path(QM_CALL_BINARY));
   }
   void TearDown() override {
     set_updater_setup_for_tests(std::nullopt);
@@ -411,6 +417,20 @@ int wait_for(pid_t child) {
   return status;
 }
 
+// What `app_update_started` answers the page.
+json started_answer(const std::string& undone = "", const std::string& kept = "",
+                    const std::string& problem = "") {
+  return {{"undoneVersion", undone}, {"previousKept", kept}, {"confirmProblem", problem}};
+}
+
+// One line from a child over a pipe.
+std::string read_line_from(int fd) {
+  std::string line;
+  char c = 0;
+  while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
 // The real relaunch with its rollback watcher: a release that never comes up is replaced by
 // the previous program (same bytes, same mode), which is started and told what was undone.
 TEST_F(UpdaterInstall, ANewVersionThatDoesNotComeUpIsRolledBackAndThePreviousOneStarted) {
@@ -456,8 +476,8 @@ TEST_F(UpdaterInstall, ANewVersionThatDoesNotComeUpIsRolledBackAndThePreviousOne
     EXPECT_FALSE(fs::exists(files.kept)) << c.name;
     EXPECT_FALSE(fs::exists(files.confirmed)) << c.name;
     // The next page start tells it once.
-    EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", "1.2.0"}})) << c.name;
-    EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}})) << c.name;
+    EXPECT_EQ(*call("app_update_started"), started_answer("1.2.0")) << c.name;
+    EXPECT_EQ(*call("app_update_started"), started_answer()) << c.name;
     EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"}) << c.name;
   }
 }
@@ -474,7 +494,7 @@ TEST_F(UpdaterInstall, ANewVersionThatComesUpStaysAndTheKeptCopyGoes) {
   ASSERT_TRUE(eventually([&] { return folder_names() == std::set<std::string>{"quillmark-ai"}; }))
       << ::testing::PrintToString(folder_names());
   EXPECT_EQ(read_file(target), release_program("1.2.0"));
-  EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}}));
+  EXPECT_EQ(*call("app_update_started"), started_answer());
 }
 
 // A start confirms; while a watcher holds the kept copy, the watcher removes it.
@@ -496,6 +516,160 @@ TEST_F(UpdaterInstall, AStartConfirmsAndRemovesAKeptCopyNoWatcherHolds) {
   EXPECT_FALSE(fs::exists(files.undone));
 }
 
+// The new version's page came up, but its confirmation cannot be written (creating files
+// fails, as on a full disk): the failure is answered and logged, and the watcher keeps the
+// version running past its window instead of killing it.
+TEST_F(UpdaterInstall, AnUnwritableConfirmationIsReportedAndTheVersionIsNotKilled) {
+  const auto files = update_files_of(target);
+  const std::string release = release_program("1.2.0");
+  write_file(files.kept, kOldProgram);  // the install kept the previous version
+  write_file(target, release);
+  int answer[2];
+  int hold[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  ASSERT_EQ(::pipe(hold), 0);
+  // The child is the new version: the watcher watches it, then its page comes up.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    ::close(hold[1]);
+    auto watcher = RollbackWatcher::start({target, "1.2.0", std::chrono::milliseconds(1500)});
+    std::string line = watcher ? "" : "watcher: " + watcher.error();
+    if (watcher) {
+      line = test::refuse_syscall(SYS_openat, ENOSPC, 2, O_CREAT | O_TRUNC);
+      if (line.empty()) {
+        auto started = call("app_update_started");
+        line = started ? started->dump() : started.error();
+      } else {
+        line = "skip: " + line;
+      }
+    }
+    line += '\n';
+    ::write(answer[1], line.data(), line.size());
+    char byte = 0;
+    ::read(hold[0], &byte, 1);  // until the test lets go, well past the window
+    std::_Exit(0);
+  }
+  ::close(answer[1]);
+  ::close(hold[0]);
+  const std::string line = read_line_from(answer[0]);
+  ::close(answer[0]);
+  if (line.rfind("skip: ", 0) == 0) {
+    ::close(hold[1]);
+    wait_for(child);
+    GTEST_SKIP() << line;
+  }
+  const std::string problem = "write " + files.confirmed.string() + ": No space left on device";
+  EXPECT_EQ(line, started_answer("", "", problem).dump());
+
+  // The watcher saw that the version came up: it removed the kept copy and left.
+  EXPECT_TRUE(eventually([&] { return !fs::exists(files.kept); }));
+  EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0) << "the new version was stopped";
+  EXPECT_EQ(read_file(target), release);
+  EXPECT_FALSE(fs::exists(files.undone));
+  ::close(hold[1]);
+  const int status = wait_for(child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(read_file(dir.path() / "logs" / "app.log")
+                .find("WARN Could not confirm the update: " + problem),
+            std::string::npos);
+}
+
+// The process that is run with `args` (NUL-separated, as /proc shows them); 0 when none.
+pid_t process_running(const std::string& args) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const auto name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string cmdline((std::istreambuf_iterator<char>(in)), {});
+    if (cmdline == args) return static_cast<pid_t>(std::stol(name));
+  }
+  return 0;
+}
+
+// Resident memory of a process in KiB, from /proc/<pid>/status.
+long resident_kib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// The watcher is a small process of its own, the program in its watch-only mode: it holds
+// none of the memory of the process that installed.
+TEST_F(UpdaterInstall, TheWatcherIsASmallProcessOfItsOwn) {
+  const auto files = update_files_of(target);
+  write_file(files.kept, kOldProgram);
+  write_file(target, release_program("1.2.0"));
+  constexpr std::size_t kHeld = 256u << 20;
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(hold[1]);
+    std::vector<char> memory(kHeld, 'x');  // what a running program holds
+    auto watcher = RollbackWatcher::start({target, "1.2.0", std::chrono::seconds(20)});
+    if (!watcher) std::_Exit(97);
+    char byte = 0;
+    ::read(hold[0], &byte, 1);
+    std::_Exit(memory[kHeld / 2] == 'x' ? 0 : 1);
+  }
+  ::close(hold[0]);
+  using namespace std::string_literals;
+  const std::string args = std::string(QM_CALL_BINARY) + "\0--rollback-watch\0"s + target.string() +
+                           "\0"s + "1.2.0\0"s + "20000\0"s;
+  pid_t watcher = 0;
+  EXPECT_TRUE(eventually([&] { return (watcher = process_running(args)) != 0; }));
+  if (watcher != 0) {
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(watcher) + "/exe"), QM_CALL_BINARY);
+    EXPECT_LT(resident_kib(watcher), static_cast<long>(kHeld >> 10) / 4);
+  }
+  // The page came up: the watcher keeps the update and ends.
+  write_file(files.confirmed, "");
+  EXPECT_TRUE(eventually([&] { return !fs::exists(files.kept); }));
+  EXPECT_TRUE(eventually([&] { return process_running(args) == 0; }));
+  ::close(hold[1]);
+  const int status = wait_for(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// The rollback cannot put the previous version back (the rename fails): the kept copy stays
+// with its note, and every later start tells where it is instead of removing it.
+TEST_F(UpdaterInstall, ARollbackThatCannotRenameKeepsThePreviousVersionAndSaysWhere) {
+  const auto files = update_files_of(target);
+  write_file(files.kept, kOldProgram);
+  write_file(target, release_program("1.2.0"));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto watcher = RollbackWatcher::start({target, "1.2.0", std::chrono::seconds(20)});
+    if (!watcher) std::_Exit(97);
+    // A folder now stands where the program was: nothing can be renamed over it.
+    fs::remove(target);
+    fs::create_directories(target / "in-the-way");
+    std::_Exit(3);  // the new version ends before it came up
+  }
+  const int status = wait_for(child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 3);
+  ASSERT_TRUE(eventually([&] { return fs::exists(files.not_undone); }));
+  EXPECT_EQ(read_file(files.kept), kOldProgram);
+  EXPECT_TRUE(fs::is_directory(target));
+
+  // Started again later (the user put a program there): the copy is kept and told of.
+  fs::remove_all(target);
+  write_file(target, release_program("1.2.0"));
+  for (int start = 0; start < 2; ++start) {
+    EXPECT_EQ(*call("app_update_started"), started_answer("1.2.0", files.kept.string()));
+    EXPECT_EQ(read_file(files.kept), kOldProgram);
+  }
+  // Once the user has taken the copy away, nothing more is told.
+  fs::remove(files.kept);
+  EXPECT_EQ(*call("app_update_started"), started_answer());
+  EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"});
+}
+
 // kill -9 in the middle of the download leaves the private folder; the next start removes it.
 TEST_F(UpdaterInstall, AKilledDownloadLeavesNoFolderAfterTheNextStart) {
   const auto program = release_program("1.2.0");
@@ -515,7 +689,7 @@ TEST_F(UpdaterInstall, AKilledDownloadLeavesNoFolderAfterTheNextStart) {
   host.stalling_done = true;
   ASSERT_EQ(folder_names().size(), 2u);
 
-  EXPECT_EQ(*call("app_update_started"), json({{"undoneVersion", ""}}));
+  EXPECT_EQ(*call("app_update_started"), started_answer());
   EXPECT_EQ(read_file(target), kOldProgram);
   EXPECT_EQ(folder_names(), std::set<std::string>{"quillmark-ai"});
 }

@@ -8,6 +8,7 @@
 
 #include "base/app_dirs.h"
 #include "base/app_identity.h"
+#include "base/program_file.h"
 
 namespace qm {
 
@@ -99,10 +100,9 @@ Result<fs::path> autostart_entry_path() {
 }
 
 Result<fs::path> current_executable() {
-  std::error_code error;
-  fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fail("resolve current executable for startup: " + error.message());
-  return program;
+  auto program = program_file();
+  if (!program) return fail("resolve current executable for startup: " + program.error());
+  return *program;
 }
 
 Result<std::optional<AutostartEntry>> read_autostart_entry(const fs::path& entry) {

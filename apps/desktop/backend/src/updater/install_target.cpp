@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/program_file.h"
+
 namespace qm::updater {
 
 namespace fs = std::filesystem;
@@ -54,8 +56,7 @@ std::span<const std::string_view> platform_keys(InstallKind kind) {
 
 RunningProgram running_program() {
   RunningProgram program;
-  std::error_code error;
-  program.executable = fs::read_symlink("/proc/self/exe", error);
+  if (auto file = program_file()) program.executable = *file;
   // Set by the AppImage runtime for the program it mounted.
   program.image = absolute_env("APPIMAGE");
   program.image_root = absolute_env("APPDIR");

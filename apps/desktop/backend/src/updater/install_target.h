@@ -25,7 +25,7 @@ std::span<const std::string_view> platform_keys(InstallKind kind);
 
 // What the running process tells about where it came from.
 struct RunningProgram {
-  std::filesystem::path executable;                 // the resolved program file
+  std::filesystem::path executable;                 // the program file it was started from
   std::optional<std::filesystem::path> image;       // the image file an AppImage runs from
   std::optional<std::filesystem::path> image_root;  // where that image is mounted
   uid_t user = 0;

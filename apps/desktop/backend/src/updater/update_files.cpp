@@ -17,7 +17,7 @@ fs::path hidden_sibling(const fs::path& target, std::string_view suffix) {
 
 UpdateFiles update_files_of(const fs::path& target) {
   return {hidden_sibling(target, ".previous"), hidden_sibling(target, ".confirmed"),
-          hidden_sibling(target, ".undone")};
+          hidden_sibling(target, ".undone"), hidden_sibling(target, ".not-undone")};
 }
 
 std::string sibling_pattern(const fs::path& target, std::string_view purpose) {

@@ -66,12 +66,19 @@ Result<CommandValue> install(AppContext&, const Args&) {
 }
 
 // The page of this start has loaded: an installed update has shown that it runs. Answers
-// the version of an update that an earlier start took back (empty when none).
+// the version of an update that an earlier start took back (empty when none), where the
+// previous version is kept when it could not be put back, and why this start could not
+// confirm its update (each empty when there is nothing to tell).
 Result<CommandValue> started(AppContext&, const Args&) {
   const auto setup = updater::updater_setup();
-  std::string undone;
-  if (setup.target) undone = updater::confirm_started_update(setup.target->path).undone_version;
-  return CommandValue{{"undoneVersion", undone}};
+  updater::StartedUpdate report;
+  if (setup.target) report = updater::confirm_started_update(setup.target->path);
+  if (!report.confirm_problem.empty()) {
+    append_log_line("WARN", "Could not confirm the update: " + report.confirm_problem);
+  }
+  return CommandValue{{"undoneVersion", report.undone_version},
+                      {"previousKept", report.previous_kept},
+                      {"confirmProblem", report.confirm_problem}};
 }
 
 }  // namespace

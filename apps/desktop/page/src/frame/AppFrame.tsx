@@ -58,7 +58,7 @@ import { useStartUp } from './useStartUp';
 import { useSuppressedContextMenu } from './useSuppressedContextMenu';
 import { useToday } from './useToday';
 import { useTrayLabels } from './useTrayLabels';
-import { UpdateUndoneNotice } from './UpdateUndoneNotice';
+import { UpdateStartNotice } from './UpdateStartNotice';
 import { useUpdateStart } from './useUpdateStart';
 import { useWindowClick } from './useWindowClick';
 import { useWindowShortcuts } from './useWindowShortcuts';
@@ -365,7 +365,7 @@ export function AppFrame({ settings, translator }: AppFrameProps) {
         <LiveAnnouncer message={message} />
         <section className="workspace">
           <section className="matrix-pane">
-            <UpdateUndoneNotice {...updateStart} />
+            <UpdateStartNotice {...updateStart} />
             {frame.loaded && store.root === null ? (
               <NoFolderNotice
                 inBrowser={!isDesktopApp()}

@@ -10,11 +10,16 @@ export interface UpdateCheckResult {
 }
 
 export interface UpdateStartReport {
+  // The version of an update that did not start; empty when none.
   undoneVersion: string;
+  // Where the previous version is kept when it could not be put back; empty otherwise.
+  previousKept: string;
+  // Why this start could not confirm its update; empty when it did or had none.
+  confirmProblem: string;
 }
 
 // Tells the back end that this start's page has loaded (an installed update stays);
-// answers the version of an update that an earlier start took back.
+// answers what became of an update (see UpdateStartReport).
 export async function reportUpdateStart(): Promise<UpdateStartReport | null> {
   if (!isDesktopApp()) return null;
   return invoke<UpdateStartReport>('app_update_started');

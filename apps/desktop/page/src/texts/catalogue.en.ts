@@ -551,6 +551,9 @@ export const englishCatalogue: Catalogue = {
   'update.notNow': 'Not now',
   'update.installFailed': 'The update could not be installed: {detail}',
   'update.undone': 'Quillmark AI {version} did not start, so the previous version was put back.',
+  'update.notUndone':
+    'Quillmark AI {version} did not start, and the previous version could not be put back. It is kept as {path}.',
+  'update.confirmFailed': 'Quillmark AI could not record that this update started: {detail}',
 
   'reminder.sentSystem': 'System notification sent',
   'reminder.sentInApp': 'In-app notification',

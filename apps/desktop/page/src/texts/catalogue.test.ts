@@ -7,7 +7,7 @@ const entries = Object.entries(englishCatalogue);
 
 describe('English catalogue', () => {
   it('holds every key once, in the two-part key form', () => {
-    expect(entries).toHaveLength(853);
+    expect(entries).toHaveLength(855);
     const bad = entries.map(([key]) => key).filter((key) => !keyRule.test(key));
     expect(bad).toEqual([]);
   });
