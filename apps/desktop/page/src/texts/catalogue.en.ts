@@ -546,6 +546,7 @@ export const englishCatalogue: Catalogue = {
   'update.installing': 'Updating...',
   'update.notNow': 'Not now',
   'update.installFailed': 'The update could not be installed: {detail}',
+  'update.underWay': 'An update is already being installed.',
   'update.undone': 'Quillmark AI {version} did not start, so the previous version was put back.',
 
   'reminder.sentSystem': 'System notification sent',
