@@ -446,8 +446,7 @@ TEST_F(UpdaterInstall, ASecondInstallWhileOneIsAtWorkIsRefused) {
   auto second = call("app_update_install");
   host.open_gate();
   worker.join();
-  ASSERT_FALSE(second);
-  EXPECT_EQ(second.error(), "An update is already being installed.");
+  EXPECT_EQ(second ? "installed" : second.error(), "An update is already being installed.");
   ASSERT_TRUE(first) << first.error();
   EXPECT_EQ(host.requests_at_gate(), 1);
   EXPECT_EQ(read_file(target), program);
