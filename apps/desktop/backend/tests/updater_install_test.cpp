@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <thread>
 
 #include "base/app_dirs.h"
@@ -49,6 +50,7 @@ constexpr char kHost[] = "updates.quillmark.test";
 constexpr char kFeedPath[] = "/releases/latest/download/latest.json";
 constexpr char kReleasePath[] = "/download/quillmark-ai";
 constexpr char kSlowReleasePath[] = "/download/slow/quillmark-ai";
+constexpr char kGatedReleasePath[] = "/download/gated/quillmark-ai";
 const std::string kOldProgram = "#!/bin/sh\necho old version\n";
 
 // The release host: the feed document and the release file, over HTTPS on 127.0.0.1.
@@ -79,6 +81,13 @@ struct ReleaseHost {
             return false;
           });
     });
+    // The release once the gate opens: a download that stays in progress until then.
+    server.Get(kGatedReleasePath, [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex);
+      ++gated_requests;
+      gate.wait_for(lock, std::chrono::seconds(10), [this] { return gate_open; });
+      res.set_content(release, "application/octet-stream");
+    });
     server.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("not the release", "text/plain");
       res.set_redirect(kReleasePath, 302);
@@ -91,8 +100,20 @@ struct ReleaseHost {
   }
   ~ReleaseHost() {
     stalling_done = true;
+    open_gate();
     server.stop();
     thread.join();
+  }
+  void open_gate() {
+    {
+      std::lock_guard lock(mutex);
+      gate_open = true;
+    }
+    gate.notify_all();
+  }
+  int requests_at_gate() {
+    std::lock_guard lock(mutex);
+    return gated_requests;
   }
   static std::string url(const std::string& path) { return std::string("https://") + kHost + path; }
 
@@ -105,6 +126,9 @@ struct ReleaseHost {
   std::string release;
   std::uint64_t release_bytes_served = 0;
   std::atomic<bool> stalling_done = false;
+  std::condition_variable gate;
+  bool gate_open = false;
+  int gated_requests = 0;
 };
 
 class UpdaterInstall : public ::testing::Test {
@@ -429,6 +453,25 @@ std::string read_line_from(int fd) {
   char c = 0;
   while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
   return line;
+}
+
+// A second install asked for while one is downloading (a reloaded page) is refused, so the
+// kept copy is the program as it was before either.
+TEST_F(UpdaterInstall, ASecondInstallWhileOneIsAtWorkIsRefused) {
+  const auto program = release_program("1.2.0");
+  publish("1.2.0", program, sign(program, "version:1.2.0", minisign), kGatedReleasePath);
+  Result<json> first = nullptr;
+  std::jthread worker([&] { first = call("app_update_install"); });
+  ASSERT_TRUE(eventually([&] { return host.requests_at_gate() == 1; }));
+  auto second = call("app_update_install");
+  host.open_gate();
+  worker.join();
+  EXPECT_EQ(second ? "installed" : second.error(), "An update is already being installed.");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(host.requests_at_gate(), 1);
+  EXPECT_EQ(read_file(target), program);
+  EXPECT_EQ(read_file(update_files_of(target).kept), kOldProgram);
+  EXPECT_EQ(relaunched, std::vector<fs::path>{target});
 }
 
 // The real relaunch with its rollback watcher: a release that never comes up is replaced by

@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstring>
 
+#include "base/file_io.h"
 #include "updater/kept_program.h"
 #include "updater/release_fetch.h"
 #include "updater/signed_file.h"
@@ -20,9 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string cause() {
-  return std::strerror(errno);
-}
+// Held by the install at work: a second one could take the new program for the kept copy
+// and remove the only old one.
+std::atomic<bool> install_running = false;
+
+struct InstallClaim {
+  InstallClaim() : held(!install_running.exchange(true)) {}
+  ~InstallClaim() {
+    if (held) install_running = false;
+  }
+  InstallClaim(const InstallClaim&) = delete;
+  InstallClaim& operator=(const InstallClaim&) = delete;
+  const bool held;
+};
 
 // What the signature can tell before a byte of the release is fetched: its key and the
 // version it was signed for.
@@ -36,6 +47,8 @@ Status check_before_download(const MinisignPublicKey& key, const MinisignSignatu
 
 Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
                       const InstallTarget& target, const InstallSteps& steps) {
+  const InstallClaim claim;
+  if (!claim.held) return fail(kInstallUnderWay);
   auto signature = parse_signature(update.download.signature);
   if (!signature) return fail(signature.error());
   if (auto checked = check_before_download(key, *signature, update.version); !checked) {
@@ -43,7 +56,7 @@ Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
   }
   struct stat current {};
   if (::stat(target.path.c_str(), &current) != 0) {
-    return fail("prepare the update: read " + target.path.string() + ": " + cause());
+    return fail("prepare the update: read " + target.path.string() + ": " + errno_text(errno));
   }
   const mode_t mode = (current.st_mode & 0777) | S_IRWXU;
 
@@ -57,7 +70,7 @@ Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
     UniqueFd file(
         ::open(download.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (file.get() < 0) {
-      return fail("prepare the update: create " + download.string() + ": " + cause());
+      return fail("prepare the update: create " + download.string() + ": " + errno_text(errno));
     }
     if (auto got = download_into(update.download.url, file.get(), steps.max_bytes); !got) {
       return fail(got.error());
@@ -68,25 +81,24 @@ Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
       return fail(verified.error());
     }
     if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0) {
-      return fail("install the update: prepare " + download.string() + ": " + cause());
+      return fail("install the update: prepare " + download.string() + ": " + errno_text(errno));
     }
 
     // Kept beside the target until the new version has come up.
     previous = UniqueFd(::open(target.path.c_str(), O_RDONLY | O_CLOEXEC));
     if (previous.get() < 0) {
-      return fail("install the update: keep the current version: " + cause());
+      return fail("install the update: keep the current version: " + errno_text(errno));
     }
     if (auto kept = keep_previous_program(target.path, previous.get(), current.st_mode & 07777);
         !kept) {
       return kept;
     }
     if (::rename(download.c_str(), target.path.c_str()) != 0) {
-      const auto text = cause();
+      const auto text = errno_text(errno);
       ::unlink(update_files_of(target.path).kept.c_str());
       return fail("install the update: replace " + target.path.string() + ": " + text);
     }
-    UniqueFd parent(::open(target.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parent.get() >= 0) ::fsync(parent.get());
+    (void)sync_folder(target.path.parent_path());
   }  // the private folder is gone before the new version starts
 
   auto started = steps.relaunch ? steps.relaunch({target.path, update.version}) : Status();

@@ -15,6 +15,9 @@ namespace qm::updater {
 
 inline constexpr std::uint64_t kMaxReleaseBytes = 512ull * 1024 * 1024;
 
+// The answer to an install asked for while another one is at work.
+inline constexpr char kInstallUnderWay[] = "An update is already being installed.";
+
 struct InstallSteps {
   std::function<void(const std::string&)> log;  // one INFO line
   // Starts the installed version in place of this process; returns only on failure.
@@ -27,7 +30,8 @@ struct InstallSteps {
 // the current program beside the target, renames the release over the target and starts
 // it. Until the rename the target is untouched; when the new version cannot be started,
 // the previous one is put back at once, and when it starts but does not come up, the
-// rollback watcher puts it back (see relaunch_program).
+// rollback watcher puts it back (see relaunch_program). One install runs at a time; another
+// asked for meanwhile fails with kInstallUnderWay.
 Status install_update(const FoundUpdate& update, const MinisignPublicKey& key,
                       const InstallTarget& target, const InstallSteps& steps);
 

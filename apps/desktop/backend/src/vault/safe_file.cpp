@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <system_error>
 #include <thread>
 
 #include "vault/temp_names.h"
@@ -16,10 +15,6 @@
 namespace qm {
 
 namespace fs = std::filesystem;
-
-std::string errno_text(int error) {
-  return std::generic_category().message(error);
-}
 
 Result<UniqueFd> open_regular_for_read(const fs::path& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -51,32 +46,6 @@ Result<std::string> read_up_to(int fd, std::size_t limit) {
     bytes.append(buffer.data(), static_cast<std::size_t>(count));
   }
   return bytes;
-}
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno_text(errno));
-    }
-    if (count == 0) return fail("the write took no bytes");
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return ok();
-}
-
-Status sync_fd(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return fail(errno_text(errno));
-  }
-  return ok();
-}
-
-Status sync_folder(const fs::path& folder) {
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return fail(errno_text(errno));
-  return sync_fd(fd.get());
 }
 
 FileResult<CreatedFile> create_exclusive(const std::function<fs::path(std::size_t)>& name_for,
@@ -128,19 +97,8 @@ FileResult<fs::path> copy_to_new_file(const fs::path& source,
     // A partial copy is left for the user to see; the error names it.
     return std::unexpected(FileError{created->path, std::move(cause)});
   };
-  std::array<char, 64 * 1024> buffer;
-  for (;;) {
-    const ssize_t count = ::read(input->get(), buffer.data(), buffer.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return fail_copy(errno_text(errno));
-    }
-    if (count == 0) break;
-    if (auto written = write_all(created->fd.get(),
-                                 std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-        !written) {
-      return fail_copy(written.error());
-    }
+  if (auto copied = copy_rest(input->get(), created->fd.get()); !copied) {
+    return fail_copy(copied.error());
   }
   if (auto synced = sync_fd(created->fd.get()); !synced) return fail_copy(synced.error());
   if (const int error = created->fd.close_checked(); error != 0) {

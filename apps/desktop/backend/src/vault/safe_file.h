@@ -10,13 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_io.h"
 #include "util/result.h"
 #include "util/unique_fd.h"
 
 namespace qm {
-
-// The system's description of an errno value ("No such file or directory").
-std::string errno_text(int error);
 
 // A failed file step: the path it concerned and the system's cause.
 struct FileError {
@@ -33,13 +31,6 @@ Result<UniqueFd> open_regular_for_read(const std::filesystem::path& path);
 
 // Reads until end of file, or until more than `limit` bytes came in (then limit + 1 bytes).
 Result<std::string> read_up_to(int fd, std::size_t limit);
-
-// Writes every byte (interrupted writes are repeated; a write that takes nothing fails).
-Status write_all(int fd, std::string_view bytes);
-
-// Flushes a file's data to the disk; flushes a folder's entries to the disk.
-Status sync_fd(int fd);
-Status sync_folder(const std::filesystem::path& folder);
 
 // A file made by create_exclusive, open for writing.
 struct CreatedFile {

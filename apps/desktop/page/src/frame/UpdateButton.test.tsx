@@ -12,6 +12,7 @@ describe('UpdateButton', () => {
     [
       'ready',
       false,
+      false,
       '',
       'Restart to update',
       'Quillmark AI 1.2.0 is ready. Click to restart and update.',
@@ -19,12 +20,22 @@ describe('UpdateButton', () => {
     [
       'installing',
       true,
+      false,
       '',
       'Updating...',
       'Quillmark AI 1.2.0 is ready. Click to restart and update.',
     ],
     [
+      'another install at work',
+      false,
+      true,
+      '',
+      'Updating...',
+      'An update is already being installed.',
+    ],
+    [
       'failed',
+      false,
       false,
       'The update could not be installed: x',
       'Update failed, retry',
@@ -32,12 +43,13 @@ describe('UpdateButton', () => {
     ],
   ])(
     '%s: label, tooltip, problem mark and disabled state',
-    (_name, installing, problem, label, title) => {
+    (_name, installing, underWay, problem, label, title) => {
       const install = vi.fn(async () => {});
       render(
         <UpdateButton
           update={update}
           installing={installing}
+          underWay={underWay}
           problem={problem}
           install={install}
         />,
@@ -54,12 +66,26 @@ describe('UpdateButton', () => {
   );
 
   it('is not there while no update is known', () => {
-    render(<UpdateButton update={null} installing={false} problem="" install={async () => {}} />);
+    render(
+      <UpdateButton
+        update={null}
+        installing={false}
+        underWay={false}
+        problem=""
+        install={async () => {}}
+      />,
+    );
     expect(document.getElementById('updateBtn')).toBeNull();
   });
 
   it('sits first among the title bar actions once an update is known', () => {
-    const values = { update, installing: false, problem: '', install: async () => {} };
+    const values = {
+      update,
+      installing: false,
+      underWay: false,
+      problem: '',
+      install: async () => {},
+    };
     render(<TitleBar onOpenSettings={() => {}} onError={() => {}} update={values} />);
     const actions = document.querySelector('.title-actions')!;
     expect(actions.firstElementChild?.id).toBe('updateBtn');

@@ -3,10 +3,10 @@ import type { AppUpdate } from './useAppUpdate';
 import { updateButtonState } from './updateButtonState';
 
 // The title bar's update button: shown only while an update is known.
-export function UpdateButton({ update, installing, problem, install }: AppUpdate) {
+export function UpdateButton({ update, installing, underWay, problem, install }: AppUpdate) {
   const { t } = useTranslator();
   if (!update) return null;
-  const state = updateButtonState(update.version, installing, problem, t);
+  const state = updateButtonState(update.version, { installing, underWay, problem }, t);
   return (
     <button
       type="button"

@@ -1,4 +1,6 @@
 import { invoke, isDesktopApp } from '../bridge/bridge';
+import { errorText } from '../shared/errorText';
+import { englishCatalogue } from '../texts/catalogue.en';
 
 // Page wrappers of the back end's update commands.
 
@@ -34,4 +36,10 @@ export async function checkForUpdate(): Promise<UpdateCheckResult | null> {
 export async function installUpdate(): Promise<void> {
   if (!isDesktopApp()) throw new Error('Updates are not set up in this build.');
   await invoke('app_update_install');
+}
+
+// The install's answer while another install is at work (after a reload of the page); the
+// back end's text is the English catalogue's.
+export function isInstallUnderWay(error: unknown): boolean {
+  return errorText(error) === englishCatalogue['update.underWay'];
 }

@@ -114,6 +114,30 @@ describe('useAppUpdate', () => {
     );
   });
 
+  it('shows that another install is at work, without a problem, and asks again on a click', async () => {
+    let installAnswer: () => unknown = () => {
+      throw 'An update is already being installed.';
+    };
+    installEventBridge((cmd) => (cmd === 'app_update_check' ? available : installAnswer()));
+    const { result } = renderHook(() => useAppUpdate({ prepareToInstall: async () => {} }));
+    await act(() => vi.advanceTimersByTimeAsync(15_000));
+
+    await act(() => result.current.install());
+    expect(result.current.underWay).toBe(true);
+    expect(result.current.problem).toBe('');
+    expect(result.current.installing).toBe(false);
+
+    // That install failed with its page gone: asking again installs, or says why not.
+    installAnswer = () => {
+      throw new Error('download the update: the server answered 404');
+    };
+    await act(() => result.current.install());
+    expect(result.current.underWay).toBe(false);
+    expect(result.current.problem).toBe(
+      'The update could not be installed: download the update: the server answered 404',
+    );
+  });
+
   it('prepares by taking the focus from an editor, then waiting for the store queue', async () => {
     const editor = document.createElement('textarea');
     document.body.append(editor);

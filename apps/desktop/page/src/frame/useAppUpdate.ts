@@ -3,7 +3,7 @@ import { isDesktopApp } from '../bridge/bridge';
 import { errorText } from '../shared/errorText';
 import { useTranslator } from '../texts/useTranslator';
 import { blurFocused } from './blurFocused';
-import { checkForUpdate, installUpdate } from './updateCommands';
+import { checkForUpdate, installUpdate, isInstallUnderWay } from './updateCommands';
 import { useStableCallback } from '../shared/useStableCallback';
 
 export const UPDATE_CHECK_DELAY_MS = 15_000;
@@ -15,6 +15,8 @@ export interface KnownUpdate {
 export interface AppUpdate {
   update: KnownUpdate | null;
   installing: boolean;
+  // Another install is at work (one asked for before the page was reloaded).
+  underWay: boolean;
   problem: string;
   install: () => Promise<void>;
 }
@@ -34,6 +36,7 @@ export function useAppUpdate({
   const { t } = useTranslator();
   const [update, setUpdate] = useState<KnownUpdate | null>(null);
   const [installing, setInstalling] = useState(false);
+  const [underWay, setUnderWay] = useState(false);
   const [problem, setProblem] = useState('');
   const mounted = useRef(true);
 
@@ -60,18 +63,20 @@ export function useAppUpdate({
 
   const install = useStableCallback(async () => {
     setInstalling(true);
+    setUnderWay(false);
     setProblem('');
     try {
       await prepareToInstall();
       await installUpdate();
     } catch (error) {
       if (!mounted.current) return;
-      setProblem(t('update.installFailed', { detail: errorText(error, String(error)) }));
+      if (isInstallUnderWay(error)) setUnderWay(true);
+      else setProblem(t('update.installFailed', { detail: errorText(error, String(error)) }));
       setInstalling(false);
     }
   });
 
-  return { update, installing, problem, install };
+  return { update, installing, underWay, problem, install };
 }
 
 // The frame's preparation: the focused editor commits its text, then the store queue runs empty.

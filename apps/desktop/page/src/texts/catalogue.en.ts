@@ -550,6 +550,7 @@ export const englishCatalogue: Catalogue = {
   'update.installing': 'Updating...',
   'update.notNow': 'Not now',
   'update.installFailed': 'The update could not be installed: {detail}',
+  'update.underWay': 'An update is already being installed.',
   'update.undone': 'Quillmark AI {version} did not start, so the previous version was put back.',
   'update.notUndone':
     'Quillmark AI {version} did not start, and the previous version could not be put back. It is kept as {path}.',

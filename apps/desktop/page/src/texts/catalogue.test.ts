@@ -7,7 +7,7 @@ const entries = Object.entries(englishCatalogue);
 
 describe('English catalogue', () => {
   it('holds every key once, in the two-part key form', () => {
-    expect(entries).toHaveLength(855);
+    expect(entries).toHaveLength(856);
     const bad = entries.map(([key]) => key).filter((key) => !keyRule.test(key));
     expect(bad).toEqual([]);
   });
@@ -36,7 +36,8 @@ describe('English catalogue', () => {
     }
   });
 
-  it('keeps the store messages the back end produces byte for byte', () => {
+  it('keeps the texts the back end produces byte for byte', () => {
+    expect(englishCatalogue['update.underWay']).toBe('An update is already being installed.');
     expect(englishCatalogue['vaultMessage.rootNotChosen']).toBe(
       'The app does not have your permission to use the task folder at {path}. Nothing in it was changed. Choose the folder again to let the app open it.',
     );
