@@ -1,6 +1,6 @@
 // Steps the account scenarios share: the settings the page starts with, the Account tab,
 // the dialog's buttons and headings.
-import { settled, sleep, text, waitFor } from './harness.js';
+import { settled, text, waitFor } from './harness.js';
 
 const SETTINGS = 'quillmark-ai-next.appSettings';
 export const dialogTitle = (app) => text(app, '[role=dialog] h2');
@@ -42,5 +42,5 @@ export async function openAccountTab(app) {
   await waitFor(async () => (await dialogTitle(app)) === 'Settings', 'the settings dialog');
   await clickButton(app, 'Account');
   await waitFor(() => text(app, '.settings-tabpanel .settings-card'), 'the Account tab');
-  await sleep(200);
+  await settled(app);
 }

@@ -100,22 +100,38 @@ export async function startLockedKeyring(profile, password, entries) {
   return () => endSecretService(env);
 }
 
-// Records every call to the keyring's password prompter on the bus; `calls()` counts them.
+// Records every call to the keyring's password prompter on the bus; `calls()` counts them,
+// `prompts()` the password prompts among them. `caughtUp()` resolves once the record holds
+// everything sent on the bus before it was called: a marker signal it sends is in it.
 export async function watchPrompter(profile) {
   const file = profile.file('prompter-calls.txt');
   const out = openSync(file, 'w');
   const child = spawn(
     'dbus-monitor',
-    ['--session', "destination='org.gnome.keyring.SystemPrompter'"],
+    [
+      '--session',
+      "destination='org.gnome.keyring.SystemPrompter'",
+      "type='signal',interface='test.Marker'",
+    ],
     { env: profile.env, stdio: ['ignore', out, 'ignore'] },
   );
-  // The monitor is in place once it has said hello on its own output.
-  await waitFor(() => readFileSync(file, 'utf8').includes('NameAcquired'), 'the bus monitor');
+  const lines = () => readFileSync(file, 'utf8').split('\n');
+  const count = (text) => lines().filter((line) => line.includes(text)).length;
+  // The monitor gives up its own name once it has become a monitor.
+  await waitFor(() => count('member=NameLost') > 0, 'the bus monitor');
+  let markers = 0;
   return {
-    calls: () =>
-      readFileSync(file, 'utf8')
-        .split('\n')
-        .filter((line) => line.includes('destination=org.gnome.keyring.SystemPrompter')).length,
+    calls: () => count('destination=org.gnome.keyring.SystemPrompter'),
+    prompts: () => count('member=PerformPrompt'),
+    caughtUp: async () => {
+      const marker = `CaughtUp${++markers}`;
+      await run(
+        'gdbus',
+        ['emit', '--session', '--object-path', '/test', '--signal', `test.Marker.${marker}`],
+        { env: profile.env },
+      );
+      await waitFor(() => count(`member=${marker}`) > 0, 'the bus monitor to catch up');
+    },
     stop: () => {
       child.kill('SIGTERM');
       closeSync(out);

@@ -5,7 +5,7 @@
 import { startFakes } from '../aiPeers.js';
 import { accountFlow } from './accountFlow.js';
 import { clickButton, dialogTitle, heading, openAccountTab, useSettings } from '../accountSteps.js';
-import { assert, assertEqual, pageShot, sleep, text, waitFor } from '../harness.js';
+import { assert, assertEqual, pageShot, settledShot, text, waitFor } from '../harness.js';
 
 // The welcome tour's AI step in a build without the hosted service: Pro is not offered, and
 // finishing with "Not now" leaves no AI chosen.
@@ -39,8 +39,7 @@ async function tourWithoutPro(app, theme) {
     ['Your own API key', 'Local AI', 'Not now'],
     'the AI choices of the tour',
   );
-  await sleep(300);
-  await pageShot(app, `welcome-without-pro-${theme}`);
+  await settledShot(app, `welcome-without-pro-${theme}`);
   await clickButton(app, 'Not now');
   await clickButton(app, 'Start');
   await waitFor(async () => (await dialogTitle(app)) === null, 'the tour to close');
@@ -115,15 +114,13 @@ const signUpForm = {
         await pageShot(app, `account-tab-signed-out-${theme}`);
         await clickButton(app, 'Set Up Pro');
         await waitFor(async () => (await heading(app)) === 'Create your Pro account', 'sign-up');
-        await sleep(300);
-        await pageShot(app, `account-sign-up-${theme}`);
+        await settledShot(app, `account-sign-up-${theme}`);
         await clickButton(app, 'Create Account');
         await waitFor(() => text(app, '.account-problem'), 'the field problems');
         assertEqual(await text(app, '.account-problem'), 'Enter your email address.', 'problem');
         await clickButton(app, 'Sign in');
         await waitFor(async () => (await heading(app)) === 'Sign in to Pro', 'sign-in');
-        await sleep(300);
-        await pageShot(app, `account-sign-in-${theme}`);
+        await settledShot(app, `account-sign-in-${theme}`);
         await clickButton(app, 'Close Quillmark Pro');
         await waitFor(async () => (await dialogTitle(app)) === 'Settings', 'back to the settings');
         assertEqual(

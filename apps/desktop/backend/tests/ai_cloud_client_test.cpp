@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "ai/parsing/prompt_requests.h"
 #include "ai/providers/cloud_requests.h"
@@ -14,9 +13,9 @@ namespace qm::ai {
 namespace {
 
 using nlohmann::json;
-using namespace std::chrono_literals;
 
-constexpr auto kShortLimit = std::chrono::milliseconds(1000);
+// Long enough for any exchange on loopback; a stalled reply waits until it has passed.
+constexpr auto kStallLimit = std::chrono::milliseconds(2000);
 
 const std::map<std::string, std::string> kKeys = {
     {"gemini", "AIza" + std::string(35, 'g')},
@@ -31,7 +30,7 @@ struct CloudClient : ::testing::Test {
     fake.answer_text = R"({"items":[]})";
   }
   Result<std::string> classify(std::string_view id, bool whole = true,
-                               std::chrono::milliseconds limit = kShortLimit) {
+                               std::chrono::milliseconds limit = kCloudRequestLimit) {
     return classify_with_cloud_provider(kKeys.at(std::string(id)), "the prompt",
                                         *provider_by_id(id), whole, limit);
   }
@@ -45,7 +44,7 @@ TEST_F(CloudClient, EachProviderGetsItsExactRequestAndAnswersItsText) {
   for (const auto& [id, key] : kKeys) {
     for (const bool whole : {true, false}) {
       const auto before = fake.requests().size();
-      auto text = classify(id, whole, kCloudRequestLimit);
+      auto text = classify(id, whole);
       ASSERT_TRUE(text) << id << ": " << text.error();
       EXPECT_EQ(*text, R"({"items":[]})");
       const auto sent = fake.requests();
@@ -158,7 +157,7 @@ TEST_F(CloudClient, ReplyBodiesUpToEightMebibytesAreRead) {
     });
     return true;
   });
-  auto endless = classify("openai", true, 20s);
+  auto endless = classify("openai");
   ASSERT_FALSE(endless);
   EXPECT_EQ(endless.error(), too_large);
   EXPECT_LT(sent.load(), 2 * kCap);
@@ -171,6 +170,7 @@ TEST_F(CloudClient, BrokenBodiesAndTransportFailures) {
     const char* name;
     test::CloudProviderFake::Script script;
     std::string starts_with;
+    bool stalls = false;
   };
   const Case cases[] = {
       {"invalid UTF-8",
@@ -192,35 +192,35 @@ TEST_F(CloudClient, BrokenBodiesAndTransportFailures) {
        },
        "Groq did not return classification text."},
       {"stall before the headers",
-       [](const httplib::Request&, httplib::Response& res) {
-         std::this_thread::sleep_for(1500ms);
+       [this](const httplib::Request&, httplib::Response& res) {
+         fake.stall();
          res.set_content("{}", "application/json");
          return true;
        },
-       sent_text},
+       sent_text, true},
       {"a lying length, then a stall",
-       [](const httplib::Request&, httplib::Response& res) {
+       [this](const httplib::Request&, httplib::Response& res) {
          res.set_content_provider(1000, "application/json",
-                                  [](size_t, size_t, httplib::DataSink& sink) {
+                                  [this](size_t, size_t, httplib::DataSink& sink) {
                                     sink.write("{\"choices\"", 10);
-                                    std::this_thread::sleep_for(1500ms);
+                                    fake.stall();
                                     return false;
                                   });
          return true;
        },
-       read_text},
+       read_text, true},
       {"a refusal whose body stalls",
-       [](const httplib::Request&, httplib::Response& res) {
+       [this](const httplib::Request&, httplib::Response& res) {
          res.status = 503;
          res.set_content_provider(1000, "application/json",
-                                  [](size_t, size_t, httplib::DataSink& sink) {
+                                  [this](size_t, size_t, httplib::DataSink& sink) {
                                     sink.write("{\"error\"", 9);
-                                    std::this_thread::sleep_for(1500ms);
+                                    fake.stall();
                                     return false;
                                   });
          return true;
        },
-       "Groq classification request failed (503"},
+       "Groq classification request failed (503", true},
       {"reset mid-body",
        [](const httplib::Request&, httplib::Response& res) {
          res.set_content_provider(1000, "application/json",
@@ -235,7 +235,7 @@ TEST_F(CloudClient, BrokenBodiesAndTransportFailures) {
   };
   for (const auto& c : cases) {
     answer_with(c.script);
-    auto failed = classify("groq");
+    auto failed = classify("groq", true, c.stalls ? kStallLimit : kCloudRequestLimit);
     ASSERT_FALSE(failed) << c.name;
     EXPECT_TRUE(failed.error().starts_with(c.starts_with)) << c.name << ": " << failed.error();
     EXPECT_EQ(failed.error().find(kKeys.at("groq")), std::string::npos);

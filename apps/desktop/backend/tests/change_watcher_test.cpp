@@ -93,7 +93,9 @@ TEST_F(ChangeWatcherTest, AtomicSaveGivesOneEventAfterTheQuietTime) {
   test::write_file(temp, "---\ntitle: a\n---\n");
   fs::rename(temp, target);
   const auto saved = Clock::now();
-  const auto events = recorder.wait_for(2, 2000ms);
+  ASSERT_EQ(recorder.wait_for(1, 10s).size(), 1u);
+  // One event only: a second one would come within another quiet time.
+  const auto events = recorder.wait_for(2, 1500ms);
   ASSERT_EQ(events.size(), 1u);
   const auto delay = events[0] - saved;
   EXPECT_GE(delay, 500ms);
@@ -117,11 +119,12 @@ TEST_F(ChangeWatcherTest, NewFoldersAreWatchedAndScanned) {
   // The file lands before the new folder's watch can exist; the scan finds it.
   fs::create_directories(root() / "Archive/2025/03");
   test::write_file(root() / "Archive/2025/03/a.md", "x");
-  ASSERT_EQ(recorder.wait_for(1, 2000ms).size(), 1u);
+  ASSERT_EQ(recorder.wait_for(1, 10s).size(), 1u);
   // Later changes inside the new folder are seen through its own watch, which exists
   // before the scan that reported a.md.
   test::write_file(root() / "Archive/2025/03/b.md", "y");
-  EXPECT_EQ(recorder.wait_for(3, 2000ms).size(), 2u);
+  ASSERT_EQ(recorder.wait_for(2, 10s).size(), 2u);
+  EXPECT_EQ(recorder.wait_for(3, 1500ms).size(), 2u);
 }
 
 TEST_F(ChangeWatcherTest, FolderMovedInIsWatched) {
@@ -132,7 +135,7 @@ TEST_F(ChangeWatcherTest, FolderMovedInIsWatched) {
   fs::rename(outside, root() / "Tasks/moved");
   // Written before or after the moved folder is watched: the watch or its scan sees it.
   test::write_file(root() / "Tasks/moved/deep/c.md", "z");
-  EXPECT_GE(recorder.wait_for(1, 2000ms).size(), 1u);
+  EXPECT_GE(recorder.wait_for(1, 10s).size(), 1u);
 }
 
 TEST_F(ChangeWatcherTest, BurstOfManyFilesGivesAtLeastOneEvent) {
@@ -141,7 +144,7 @@ TEST_F(ChangeWatcherTest, BurstOfManyFilesGivesAtLeastOneEvent) {
   for (int i = 0; i < 20000; ++i) {
     test::write_file(root() / "Tasks/active" / (std::to_string(i) + ".md"), "x");
   }
-  EXPECT_GE(recorder.wait_for(1, 5000ms).size(), 1u);
+  EXPECT_GE(recorder.wait_for(1, 10s).size(), 1u);
 }
 
 TEST_F(ChangeWatcherTest, RootThatIsNoFolderFails) {

@@ -62,7 +62,9 @@ TEST(ReminderNotifications, StartsAreSpacedAndOverlapsRefused) {
   ASSERT_TRUE(reminders.show(notifier, "two", ""));
   auto shown = notifier.shown();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_GE(shown[1].at - shown[0].at, 250ms);
+  // Each deadline is its start plus the same limit: the starts' distance, however slow the
+  // machine.
+  EXPECT_GE(shown[1].deadline - shown[0].deadline, 250ms);
 
   notifier.held = true;
   notifier.entered = false;

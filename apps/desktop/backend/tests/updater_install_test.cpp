@@ -67,7 +67,8 @@ struct ReleaseHost {
       release_bytes_served += release.size();
       res.set_content(release, "application/octet-stream");
     });
-    // The first part of the release, then nothing more for a while: a download in progress.
+    // The first part of the release, then nothing more until the test is done with it: a
+    // download in progress, however long the machine takes to look at it.
     server.Get(kSlowReleasePath, [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider(
           "application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
@@ -75,9 +76,7 @@ struct ReleaseHost {
               const std::string part(64 * 1024, 'x');
               return sink.write(part.data(), part.size());
             }
-            for (int i = 0; i < 100 && !stalling_done; ++i) {
-              std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
+            while (!stalling_done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             return false;
           });
     });

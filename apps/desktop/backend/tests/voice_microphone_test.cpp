@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <variant>
 
 #include "platform/app_context.h"
 #include "platform/fake/fake_processor_features.h"
@@ -49,6 +51,51 @@ void speak(std::size_t frames, std::int16_t left, std::int16_t right) {
   }
 }
 
+// The PulseAudio source, counting the frames it hands on, so a test can wait for them.
+class CountingDevice final : public platform::InputDevice {
+ public:
+  CountingDevice(std::unique_ptr<platform::InputDevice> inner,
+                 std::shared_ptr<std::atomic<std::size_t>> frames)
+      : inner_(std::move(inner)), frames_(std::move(frames)) {}
+  Result<platform::InputConfig> default_config() override { return inner_->default_config(); }
+  Result<std::unique_ptr<platform::InputStream>> build_stream(
+      const platform::InputConfig& config, platform::SamplesCallback on_samples,
+      platform::StreamErrorCallback on_error) override {
+    auto counted = [frames = frames_, channels = std::max<std::size_t>(config.channels, 1),
+                    on_samples = std::move(on_samples)](const platform::SampleBlock& block) {
+      on_samples(block);
+      *frames += std::visit([](const auto& span) { return span.size(); }, block) / channels;
+    };
+    return inner_->build_stream(config, std::move(counted), std::move(on_error));
+  }
+
+ private:
+  std::unique_ptr<platform::InputDevice> inner_;
+  std::shared_ptr<std::atomic<std::size_t>> frames_;
+};
+
+class CountingSource final : public platform::AudioSource {
+ public:
+  Result<std::unique_ptr<platform::InputDevice>> default_input_device() override {
+    auto device = pulse_.default_input_device();
+    if (!device || !*device) return device;
+    return std::unique_ptr<platform::InputDevice>(
+        std::make_unique<CountingDevice>(std::move(*device), frames));
+  }
+  // Waits (at most 20 s) until `count` frames have been handed on.
+  bool handed_on(std::size_t count) const {
+    for (int i = 0; i < 2000 && *frames < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return *frames >= count;
+  }
+
+  std::shared_ptr<std::atomic<std::size_t>> frames = std::make_shared<std::atomic<std::size_t>>(0);
+
+ private:
+  platform::PulseAudioSource pulse_;
+};
+
 class VoiceMicrophone : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +103,7 @@ class VoiceMicrophone : public ::testing::Test {
       GTEST_SKIP() << "needs the fake microphone of tests/integration/microphone.sh";
     app.services.processor_features = std::make_shared<platform::FakeProcessorFeatures>();
     app.services.window_focus = std::make_shared<platform::WindowFocusFlag>(true);
-    app.services.audio_source = std::make_shared<platform::PulseAudioSource>();
+    app.services.audio_source = source;
     fs::create_directories(*voice::speech_models_dir());
     const auto model = *voice::speech_model_path();
     test::write_file(model, "");
@@ -67,6 +114,7 @@ class VoiceMicrophone : public ::testing::Test {
   test::TempDir home;
   test::ScopedEnv data_home{"XDG_DATA_HOME", home.path().c_str()};
   AppContext app;
+  std::shared_ptr<CountingSource> source = std::make_shared<CountingSource>();
 };
 
 TEST_F(VoiceMicrophone, TwoSecondsOfStereoBecomeAboutNinetySixThousandMonoSamples) {
@@ -76,8 +124,8 @@ TEST_F(VoiceMicrophone, TwoSecondsOfStereoBecomeAboutNinetySixThousandMonoSample
   EXPECT_EQ(second.error(), "Voice input is already recording.");
 
   speak(96'000, 8000, 4000);
-  // The source hands on what was written at once; give the stream a moment to read it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // The server hands the pipe's frames on in blocks; the last part of one may stay behind.
+  ASSERT_TRUE(source->handed_on(95'000)) << *source->frames << " frames";
   auto recording = voice::take_active_recording();
   ASSERT_TRUE(recording);
   auto audio = voice::stop_capture(std::move(*recording));

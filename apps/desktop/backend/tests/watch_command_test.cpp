@@ -48,7 +48,7 @@ TEST_F(WatchCommandTest, EventsReachThePageAndAFailedMoveKeepsTheOldWatch) {
   fs::create_directories(root / "Tasks/active");
   ASSERT_TRUE(call("vault_watch", {{"rootPath", root.string()}}));
   test::write_file(root / "Tasks/active/a.md", "x");
-  ASSERT_EQ(wait_for(1, 2000ms), std::vector<std::string>{"vault-changed null"});
+  ASSERT_EQ(wait_for(1, 10s), std::vector<std::string>{"vault-changed null"});
 
   // A granted "folder" that is a file: refused, and the running watch goes on.
   const fs::path file_root = home() / "file-root";
@@ -60,11 +60,13 @@ TEST_F(WatchCommandTest, EventsReachThePageAndAFailedMoveKeepsTheOldWatch) {
                                  ". It may have been moved, renamed, or deleted. Choose it again "
                                  "in Settings.");
   test::write_file(root / "Tasks/active/b.md", "y");
-  EXPECT_EQ(wait_for(2, 2000ms).size(), 2u);
+  EXPECT_EQ(wait_for(2, 10s).size(), 2u);
 
   // Watching again replaces the watcher: one save, one event.
   ASSERT_TRUE(call("vault_watch", {{"rootPath", root.string()}}));
   test::write_file(root / "Tasks/active/c.md", "z");
+  ASSERT_EQ(wait_for(3, 10s).size(), 3u);
+  // No second event for the one save: it would come within another quiet time.
   EXPECT_EQ(wait_for(4, 1500ms).size(), 3u);
 }
 

@@ -38,6 +38,10 @@ void start_pending_revoke_task(AppContext& app) {
     } catch (const std::exception& e) {
       log_panic(std::string("pending revocations: ") + e.what());
     }
+#ifdef QM_TEST_ENDPOINTS
+    // Test builds tell when it is over: checks that nothing prompted meanwhile wait for it.
+    append_log_line("INFO", "Start-up revocation retry finished");
+#endif
   });
 }
 

@@ -50,24 +50,36 @@ IFS=$'\t' read -r _ _ _ summary body <"$work/record"
 check "plain body and default title ($summary|$body)" \
   "$([[ $summary == Reminder && $body == '</text>' ]]; echo $?)"
 
-# Two calls 100 ms apart: the second starts 250 ms after the first, or is refused as busy.
+# A second call sent as soon as the first is answered starts 250 ms after the first started.
+# The first starts after its line was sent, so the server sees the second at least 250 ms
+# after that moment, however slow the machine; unspaced, it would follow within a few ms.
 start_server
-out=$( (echo '{"cmd":"app_show_notification","args":{"title":"1","body":""}}'; sleep 0.1
-        echo '{"cmd":"app_show_notification","args":{"title":"2","body":""}}') | call)
-second=$(sed -n 2p <<<"$out")
-if [[ $second == '{"error":"Another notification is still being shown."}' ]]; then
-  check "second call refused as busy" 0
-else
-  mapfile -t times < <(cut -f1 "$work/record")
-  gap=$(( ${times[1]:-0} - ${times[0]:-0} ))
-  # Seen at the server, after bus delays; unspaced starts would lie about 100 ms apart.
-  check "second call spaced ${gap} ms" "$([[ ${#times[@]} == 2 && $gap -ge 200 ]]; echo $?)"
-fi
+answered() {  # count: waits (at most 20 s) until the harness has written that many answers
+  for _ in $(seq 1000); do (($(wc -l <"$work/spaced") >= $1)) && return 0; sleep 0.02; done
+  return 1
+}
+: >"$work/spaced"
+(
+  echo '{}'  # answered at once: the harness is up
+  answered 1
+  python3 -c 'import time; print(int(time.monotonic() * 1000))' >"$work/sent"  # the server's clock
+  echo '{"cmd":"app_show_notification","args":{"title":"1","body":""}}'
+  answered 2
+  echo '{"cmd":"app_show_notification","args":{"title":"2","body":""}}'
+) | call >"$work/spaced"
+check "both calls shown ($(tr '\n' ' ' <"$work/spaced"))" \
+  "$([[ $(sed -n 2,3p "$work/spaced" | tr '\n' ' ') == '{"ok":true} {"ok":true} ' ]]; echo $?)"
+mapfile -t times < <(cut -f1 "$work/record")
+gap=$((${times[1]:-0} - $(<"$work/sent")))
+check "second call spaced: shown ${gap} ms after the first was sent" \
+  "$([[ ${#times[@]} == 2 && $gap -ge 250 ]]; echo $?)"
 
 # A server that never answers: the call fails after the time-out, the next one works.
 start_server --hang-once
 start=$(date +%s)
-out=$( (echo '{"cmd":"app_show_notification","args":{"title":"hung","body":""}}'; sleep 0.5
+# The second line goes once the server holds the first call's Notify.
+out=$( (echo '{"cmd":"app_show_notification","args":{"title":"hung","body":""}}'
+        for _ in $(seq 1000); do [[ -s $work/record ]] && break; sleep 0.02; done
         echo '{"cmd":"app_show_notification","args":{"title":"next","body":""}}') | call)
 took=$(( $(date +%s) - start ))
 first=$(sed -n 1p <<<"$out")

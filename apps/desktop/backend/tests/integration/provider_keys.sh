@@ -107,17 +107,28 @@ restart_keyring() {  # data folder, unlock password or "" for a locked start
 restart_keyring "$work/locked" "pass-word"
 echo -n "$gemini" | secret-tool store --label=t service ZizeduvodOZ account api_key_gemini
 restart_keyring "$work/locked" ""
-dbus-monitor --session "destination='org.gnome.keyring.SystemPrompter'" >"$work/monitor" 2>&1 &
+# The watch also records marker signals: one seen means all that was sent before it was too.
+dbus-monitor --session "destination='org.gnome.keyring.SystemPrompter'" \
+  "type='signal',interface='test.Marker'" >"$work/monitor" 2>&1 &
 monitor=$!
-sleep 0.3
+seen() {  # pattern: waits (at most 20 s) until the watch has written it
+  for _ in $(seq 400); do grep -q "$1" "$work/monitor" && return 0; sleep 0.05; done
+  return 1
+}
+caught_up() {  # marker name: sends it and waits until the watch has seen it
+  gdbus emit --session --object-path /test --signal "test.Marker.$1" >/dev/null &&
+    seen "member=$1"
+}
+# dbus-monitor gives up its name once it has become a monitor.
+check "the prompt watch is running" "$(seen 'member=NameLost'; echo $?)"
 out=$(call '{"cmd":"ai_provider_key_state","args":{}}')
 check "locked keyring: the key is there and locked ($out)" \
   "$([[ $(field "$out" "a['ok']['locked'] and a['ok']['providers'][0] == {'id': 'gemini', 'label': 'Gemini', 'hasKey': True, 'masked': '', 'locked': True}") == True ]]; echo $?)"
-sleep 0.3
+check "the prompt watch caught up after the key state" "$(caught_up KeyState; echo $?)"
 prompts=$(grep -c 'destination=org.gnome.keyring.SystemPrompter' "$work/monitor")
 # The watch itself sees a lookup that unlocks (the prompter cannot show here and fails).
 timeout 20 secret-tool lookup service ZizeduvodOZ account api_key_gemini >/dev/null 2>&1
-sleep 0.3
+check "the prompt watch caught up after the lookup" "$(caught_up Lookup; echo $?)"
 kill "$monitor"
 check "locked keyring: no prompt was asked for ($prompts)" "$([[ $prompts == 0 ]]; echo $?)"
 check "the prompt watch sees an unlocking lookup" \

@@ -86,7 +86,17 @@ CloudProviderFake::CloudProviderFake()
 }
 
 CloudProviderFake::~CloudProviderFake() {
+  {
+    std::lock_guard lock(stall_mutex_);
+    torn_down_ = true;
+  }
+  stalled_.notify_all();  // the server's stop waits for its handlers
   http::set_test_overrides({});
+}
+
+void CloudProviderFake::stall() const {
+  std::unique_lock lock(stall_mutex_);
+  stalled_.wait(lock, [this] { return torn_down_; });
 }
 
 void CloudProviderFake::route_hosts_to(int port) const {

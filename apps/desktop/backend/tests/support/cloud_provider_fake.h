@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -41,10 +42,16 @@ class CloudProviderFake {
   int port() const { return server_.port; }
   // Maps the provider hosts to `port` (default: this server); an extra CA is trusted.
   void route_hosts_to(int port) const;
+  // For a script: keeps its reply waiting until the fake is torn down, a peer that stalls
+  // for as long as the client is willing to wait.
+  void stall() const;
 
  private:
   void handle(const std::string& provider, const httplib::Request& req, httplib::Response& res);
 
+  mutable std::mutex stall_mutex_;
+  mutable std::condition_variable stalled_;
+  bool torn_down_ = false;
   TestTls tls_;
   LoopbackServer<httplib::SSLServer> server_;
   mutable std::mutex mutex_;

@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppRoot } from '../AppRoot';
 import { installEventBridge, removeEventBridge } from './testBridge';
+import { ANNOUNCE_DELAY_MS } from './useAnnouncer';
 
 // Local AI answers the judge stage: the first task urgent and important, the second important.
 function answer(cmd: string, args: Record<string, unknown>) {
@@ -61,14 +62,20 @@ describe('AppFrame AI area', () => {
       const dialog = screen.getByRole('dialog', { name: 'Review AI Tasks' });
       expect(within(dialog).getByText('2 tasks drafted')).toBeTruthy();
       expect(within(sidebar).getByText('Review 2 AI draft tasks before adding.')).toBeTruthy();
-      await act(async () =>
-        fireEvent.click(within(dialog).getByRole('button', { name: 'Add 2 tasks' })),
-      );
-      expect(screen.queryByRole('dialog')).toBeNull();
-      expect(within(sidebar).getByText('Added 2 reviewed AI tasks.')).toBeTruthy();
-      // The capture's status tells the add; the page's announcer does not say it again.
-      await act(async () => new Promise((resolve) => setTimeout(resolve, 80)));
-      expect(screen.getByTestId('live-announcer').textContent).toBe('');
+      // The announcer's timer runs on the test's clock, so its text is due when advanced.
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+      try {
+        await act(async () =>
+          fireEvent.click(within(dialog).getByRole('button', { name: 'Add 2 tasks' })),
+        );
+        expect(screen.queryByRole('dialog')).toBeNull();
+        expect(within(sidebar).getByText('Added 2 reviewed AI tasks.')).toBeTruthy();
+        // The capture's status tells the add; the page's announcer does not say it again.
+        act(() => vi.advanceTimersByTime(ANNOUNCE_DELAY_MS));
+        expect(screen.getByTestId('live-announcer').textContent).toBe('');
+      } finally {
+        vi.useRealTimers();
+      }
       expect(
         (within(sidebar).getByLabelText('Tasks to classify') as HTMLTextAreaElement).value,
       ).toBe('');

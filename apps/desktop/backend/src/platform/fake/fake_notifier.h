@@ -17,14 +17,13 @@ class FakeNotifier final : public Notifier {
   struct Shown {
     std::string summary;
     std::string body;
-    std::chrono::steady_clock::time_point at;
+    Deadline deadline;  // the start of the show plus its time limit
   };
 
   NotifierResult<bool> body_markup(Deadline) override { return markup; }
 
   NotifierResult<void> show(const std::string& summary, const std::string& body,
                             Deadline deadline) override {
-    const auto at = std::chrono::steady_clock::now();
     entered = true;
     while (held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (hang) {
@@ -34,7 +33,7 @@ class FakeNotifier final : public Notifier {
     std::this_thread::sleep_for(delay);
     std::lock_guard lock(mutex_);
     if (!failure.empty()) return std::unexpected(NotifierError{true, failure});
-    shown_.push_back({summary, body, at});
+    shown_.push_back({summary, body, deadline});
     return {};
   }
 
