@@ -154,6 +154,8 @@ TEST_F(GuardedWriteTest, SamePathIsDecidedByFileIdentityWhenBothExist) {
 }
 
 TEST_F(GuardedWriteTest, KindOfPathIsCheckedFirst) {
+  // One byte more than a file name may hold: the old file of a move can be no such file.
+  const std::string too_long = "Tasks/active/" + std::string(253, 'a') + ".md";
   const std::pair<std::pair<std::string, json>, std::string> cases[] = {
       {{"Notes/x.md", nullptr}, "Not a task file: Notes/x.md"},
       {{".quillmark/matrices.json", "Tasks/active/a.md"},
@@ -161,6 +163,8 @@ TEST_F(GuardedWriteTest, KindOfPathIsCheckedFirst) {
       {{"Tasks/active/a.md", "Notes/x.md"}, "Not a task file: Notes/x.md"},
       {{"Tasks/../../x.md", nullptr}, "Unsafe path component in: Tasks/../../x.md"},
       {{"Tasks/active/con.md", nullptr}, "Unsafe path component in: Tasks/active/con.md"},
+      {{"Tasks/active/a.md", too_long}, "Unsafe path component in: " + too_long},
+      {{too_long, nullptr}, "Unsafe path component in: " + too_long},
   };
   for (const auto& [args, error] : cases) {
     const auto answer = write(args.first, "x", args.second);

@@ -6,10 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "base/log.h"
 #include "support/loopback_server.h"
+#include "support/raw_loopback_server.h"
+#include "support/temp_dir.h"
 #include "support/test_tls.h"
 
 namespace qm {
@@ -178,6 +183,96 @@ TEST(HttpClient, HttpsVerifiesTheCertificateAndHostName) {
   ASSERT_FALSE(wrong_name);
   EXPECT_EQ(wrong_name.error().kind, http::ErrorKind::Tls);
   http::set_test_overrides({});
+}
+
+// The log's last line.
+std::string last_log_line(const std::filesystem::path& folder) {
+  std::ifstream log(folder / "app.log");
+  std::string line, last;
+  while (std::getline(log, line)) last = line;
+  return last;
+}
+
+// Each failure reads as its cause in plain words; libcurl's own words go to the log only.
+TEST(HttpClient, TransportFailuresAgainstLoopbackPeersNameTheirCause) {
+  using Raw = test::RawLoopbackServer;
+  using namespace std::chrono_literals;
+  const std::string banner = "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n";
+  Raw ssh(Raw::Mode::Greet, banner);
+  Raw needs_login(Raw::Mode::Answer,
+                  "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                  "realm=\"office\"\r\nContent-Length: 0\r\n\r\n");
+  Raw forbids(Raw::Mode::Answer, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+  Raw silent(Raw::Mode::Silent);
+  const std::string closed = "127.0.0.1:" + std::to_string(test::unused_loopback_port());
+  const auto at = [](const Raw& peer) { return "127.0.0.1:" + std::to_string(peer.port()); };
+  const std::string service = "https://service.example.test/v1/answer";
+
+  struct Case {
+    std::string name;
+    std::string url;
+    std::string proxy;  // https_proxy, or none
+    http::ErrorKind kind;
+    std::string detail;
+  };
+  const std::vector<Case> cases = {
+      {"not HTTP", ssh.url("http"), "", http::ErrorKind::NotHttp,
+       at(ssh) + " did not answer as a web service does. Check that the address points to the "
+                 "right service."},
+      {"proxy refusing", service, "http://" + closed, http::ErrorKind::Connect,
+       "the proxy server " + closed +
+           " refused the connection. Check this computer's proxy setting, then try again."},
+      {"proxy 407", service, "http://office:s3cret@" + at(needs_login), http::ErrorKind::Connect,
+       "the proxy server " + at(needs_login) +
+           " asked for a user name and password. Check the user name and password in this "
+           "computer's proxy setting, then try again."},
+      {"proxy 403", service, "http://" + at(forbids), http::ErrorKind::Connect,
+       "the proxy server " + at(forbids) +
+           " refused to pass the connection on to service.example.test. Check this computer's "
+           "proxy setting, then try again."},
+      {"SOCKS proxy answering garbage", service, "socks5h://" + at(ssh), http::ErrorKind::Connect,
+       "the proxy server " + at(ssh) +
+           " did not answer as a proxy server does. Check this computer's proxy setting, then try "
+           "again."},
+      {"stalled handshake", silent.url("https"), "", http::ErrorKind::Timeout,
+       at(silent) +
+           " took the connection but did not set up a secure connection within 500 milliseconds. "
+           "The service may be busy, or the address may point to a service without https; check "
+           "the address, then try again."},
+  };
+
+  test::TempDir logs;
+  init_logging_in(logs.path());
+  test::ScopedEnv https_upper("HTTPS_PROXY", nullptr);
+  test::ScopedEnv http_proxy("http_proxy", nullptr);
+  test::ScopedEnv all_proxy("all_proxy", nullptr);
+  test::ScopedEnv all_upper("ALL_PROXY", nullptr);
+  test::ScopedEnv no_proxy("no_proxy", nullptr);
+  test::ScopedEnv no_upper("NO_PROXY", nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScopedEnv https_proxy("https_proxy", c.proxy.empty() ? nullptr : c.proxy.c_str());
+    http::Request request{.url = c.url};
+    request.connect_timeout = 500ms;
+    auto failed = http::send(request);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, c.kind);
+    EXPECT_EQ(failed.error().detail, c.detail);
+
+    // "HTTP request to {server} failed: {libcurl's code text} ({libcurl's detail})"
+    const std::string line = last_log_line(logs.path());
+    const auto words = line.find(" failed: ");
+    const auto open = line.find(" (", words);
+    ASSERT_NE(words, std::string::npos) << line;
+    ASSERT_NE(open, std::string::npos) << line;
+    const std::string code_text = line.substr(words + 9, open - words - 9);
+    const std::string library_detail = line.substr(open + 2, line.size() - open - 3);
+    EXPECT_FALSE(library_detail.empty()) << line;
+    EXPECT_EQ(failed.error().detail.find(code_text), std::string::npos) << line;
+    EXPECT_EQ(failed.error().detail.find(library_detail), std::string::npos) << line;
+    EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+  }
+  stop_logging_for_tests();
 }
 
 }  // namespace

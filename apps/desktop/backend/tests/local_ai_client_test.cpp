@@ -19,6 +19,7 @@
 #include "platform/linux/posix_child_process.h"
 #include "support/fake_lms.h"
 #include "support/harness.h"
+#include "support/raw_loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace qm::ai {
@@ -278,6 +279,23 @@ TEST(LocalAiClient, ATimedOutRequestIsNotRetried) {
   const auto answer = request_local_ai(config_for(server.base_url()), split_request("x"), limits);
   ASSERT_FALSE(answer);
   EXPECT_TRUE(answer.error().starts_with("Cannot reach Local AI at ")) << answer.error();
+  EXPECT_TRUE(waits.seen.empty());
+}
+
+// Something else on LM Studio's port, such as an SSH server, is not taken for a bad address.
+TEST(LocalAiClient, AnotherProgramOnThePortIsNamedAndNotRetried) {
+  test::RawLoopbackServer other(test::RawLoopbackServer::Mode::Greet,
+                                "SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n");
+  Waits waits;
+  const auto config = config_for(other.url("http", "/v1"));
+  const auto answer = request_local_ai(config, split_request("x"), waits.limits());
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "Cannot reach Local AI at " + config.base_url +
+                                ". Start LM Studio's local server or change the Local AI server "
+                                "URL. Details: 127.0.0.1:" +
+                                std::to_string(other.port()) +
+                                " did not answer as a web service does. Another program may be "
+                                "using that port.");
   EXPECT_TRUE(waits.seen.empty());
 }
 

@@ -73,9 +73,40 @@ TEST(TransportFailure, EachCodeReadsAsItsCauseAndWhatToDo) {
        "the connection to generativelanguage.googleapis.com broke off before the answer was "
        "complete. Try again in a moment."},
       {{.code = CURLE_WEIRD_SERVER_REPLY, .server = "127.0.0.1:1234"},
-       ErrorKind::Other,
+       ErrorKind::NotHttp,
        "127.0.0.1:1234 did not answer as a web service does. Check that the address points to "
        "the right service."},
+      // libcurl's "unsupported protocol" after a connection: the answer was not HTTP.
+      {{.code = CURLE_UNSUPPORTED_PROTOCOL, .server = "127.0.0.1:1234", .reached = true},
+       ErrorKind::NotHttp,
+       "127.0.0.1:1234 did not answer as a web service does. Check that the address points to "
+       "the right service."},
+      {{.code = CURLE_UNSUPPORTED_PROTOCOL, .server = api},
+       ErrorKind::Other,
+       "the service's address is not a valid http or https address. Check the address."},
+      // The system gave up on connecting before the limit: the time that passed is named.
+      {{.code = CURLE_OPERATION_TIMEDOUT,
+        .server = "127.0.0.1:1234",
+        .os_error = ETIMEDOUT,
+        .limit = 180'000ms,
+        .elapsed = 135'020ms},
+       ErrorKind::Timeout,
+       "127.0.0.1:1234 could not be reached within 135 seconds. Check the network connection, "
+       "then try again."},
+      {{.code = CURLE_OPERATION_TIMEDOUT, .server = api, .limit = 10'000ms, .elapsed = 10'004ms},
+       ErrorKind::Timeout,
+       "generativelanguage.googleapis.com could not be reached within 10 seconds. Check the "
+       "network connection, then try again."},
+      {{.code = CURLE_OPERATION_TIMEDOUT,
+        .server = api,
+        .reached = true,
+        .secure = true,
+        .limit = 30'000ms,
+        .elapsed = 30'001ms},
+       ErrorKind::Timeout,
+       "generativelanguage.googleapis.com took the connection but did not set up a secure "
+       "connection within 30 seconds. The service may be busy, or the address may point to a "
+       "service without https; check the address, then try again."},
       {{.code = CURLE_FILESIZE_EXCEEDED, .server = api},
        ErrorKind::TooLarge,
        "the reply is larger than allowed."},
@@ -90,6 +121,93 @@ TEST(TransportFailure, EachCodeReadsAsItsCauseAndWhatToDo) {
     EXPECT_EQ(error.detail, c.detail);
     EXPECT_TRUE(std::string_view(c.detail).starts_with(error.cause)) << error.cause;
     EXPECT_TRUE(error.cause.ends_with(".")) << error.cause;
+  }
+}
+
+TEST(TransportFailure, ProxyFailuresNameTheProxyAndWhatToCheck) {
+  const std::string proxy = "proxy.office.test:3128";
+  const std::string api = "api.openai.com";
+  const std::string check = " Check this computer's proxy setting, then try again.";
+  const std::string login =
+      " Check the user name and password in this computer's proxy setting, then try again.";
+  const std::string network =
+      " Check the network connection and this computer's proxy setting, then try again.";
+  const std::pair<TransportFacts, std::string> cases[] = {
+      {{.code = CURLE_COULDNT_CONNECT, .server = api, .proxy = proxy, .os_error = ECONNREFUSED},
+       "the proxy server proxy.office.test:3128 refused the connection." + check},
+      {{.code = CURLE_COULDNT_CONNECT, .server = api, .proxy = proxy, .os_error = EHOSTUNREACH},
+       "could not connect to the proxy server proxy.office.test:3128." + network},
+      {{.code = CURLE_RECV_ERROR,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .proxy_status = 407},
+       "the proxy server proxy.office.test:3128 asked for a user name and password." + login},
+      {{.code = CURLE_RECV_ERROR,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .proxy_status = 403},
+       "the proxy server proxy.office.test:3128 refused to pass the connection on to "
+       "api.openai.com." +
+           check},
+      {{.code = CURLE_PROXY,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .proxy_error = CURLPX_BAD_VERSION},
+       "the proxy server proxy.office.test:3128 did not answer as a proxy server does." + check},
+      {{.code = CURLE_PROXY,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .proxy_error = CURLPX_USER_REJECTED},
+       "the proxy server proxy.office.test:3128 asked for a user name and password." + login},
+      {{.code = CURLE_PROXY,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .proxy_error = CURLPX_REPLY_HOST_UNREACHABLE},
+       "the proxy server proxy.office.test:3128 could not connect to api.openai.com." + check},
+      {{.code = CURLE_OPERATION_TIMEDOUT, .server = api, .proxy = proxy, .limit = 30'000ms},
+       "the proxy server proxy.office.test:3128 could not be reached within 30 seconds." + network},
+      {{.code = CURLE_OPERATION_TIMEDOUT,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .limit = 30'000ms},
+       "the proxy server proxy.office.test:3128 did not answer within 30 seconds." + check},
+      {{.code = CURLE_GOT_NOTHING, .server = api, .proxy = proxy, .reached = true},
+       "the proxy server proxy.office.test:3128 closed the connection before api.openai.com was "
+       "reached." +
+           check},
+      {{.code = CURLE_WEIRD_SERVER_REPLY, .server = api, .proxy = proxy, .reached = true},
+       "the proxy server proxy.office.test:3128 did not answer as a proxy server does." + check},
+      // Past the proxy, what fails is the service's.
+      {{.code = CURLE_RECV_ERROR,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .connected = true,
+        .secure = true,
+        .proxy_status = 200},
+       "the connection to api.openai.com broke off before the answer was complete. Try again in "
+       "a moment."},
+      {{.code = CURLE_OPERATION_TIMEDOUT,
+        .server = api,
+        .proxy = proxy,
+        .reached = true,
+        .secure = true,
+        .proxy_status = 200,
+        .limit = 30'000ms},
+       "api.openai.com took the connection but did not set up a secure connection within 30 "
+       "seconds. The service may be busy, or the address may point to a service without https; "
+       "check the address, then try again."},
+  };
+  for (const auto& [facts, detail] : cases) {
+    const Error error = describe_transport_failure(facts);
+    EXPECT_EQ(error.detail, detail);
+    EXPECT_TRUE(detail.starts_with(error.cause)) << error.cause;
   }
 }
 

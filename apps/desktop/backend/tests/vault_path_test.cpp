@@ -20,7 +20,11 @@ TEST(VaultJoin, RefusesUnsafeTextsAndAcceptsPlainOnes) {
   test::TempDir dir;
   const fs::path root = dir.path();
   const std::string nul_inside = std::string("Tasks/a\0b.md", 12);
+  const std::string longest = "Tasks/" + std::string(252, 'a') + ".md";  // a 255-byte name
+  const std::string too_long = "Tasks/" + std::string(253, 'a') + ".md";
   const JoinCase cases[] = {
+      {longest, longest, true},
+      {too_long, "Unsafe path component in: " + too_long, false},
       {"Tasks/active/x.md", "Tasks/active/x.md", true},
       {"./Tasks//active\\x.md", "Tasks/active/x.md", true},
       {"C:\\x", "Unsafe path component in: C:\\x", false},

@@ -1,7 +1,11 @@
 #include "base/http_client.h"
 
 #include "base/curl_library.h"
+#include "base/log.h"
+#include "base/proxy_choice.h"
 #include "base/transport_failure.h"
+
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -97,20 +101,34 @@ Error plain_error(ErrorKind kind, std::string text) {
   return Error{kind, text, text};
 }
 
-// The words for a failed transfer, from libcurl's code and what it measured.
-Error transport_error(CURLcode code, const Request& request, CURL* handle) {
+// The words for a failed transfer, from libcurl's code and what it measured. libcurl's own
+// words go to the log only.
+Error transport_error(CURLcode code, const Request& request, CURL* handle, const std::string& proxy,
+                      const char* library_detail) {
   TransportFacts facts;
   facts.code = code;
   facts.server = server_of(request.url);
+  if (!proxy.empty()) facts.proxy = server_of(proxy);
   facts.library_text = api().easy_strerror(code);
   long os_error = 0;
   if (api().easy_getinfo(handle, CURLINFO_OS_ERRNO, &os_error) == CURLE_OK)
     facts.os_error = static_cast<int>(os_error);
   curl_off_t connect_time = 0;
+  curl_off_t secure_time = 0;
   curl_off_t total_time = 0;
+  char* address = nullptr;
+  long proxy_error = CURLPX_OK;
   api().easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connect_time);
+  api().easy_getinfo(handle, CURLINFO_APPCONNECT_TIME_T, &secure_time);
   api().easy_getinfo(handle, CURLINFO_TOTAL_TIME_T, &total_time);
-  facts.connected = connect_time > 0;
+  api().easy_getinfo(handle, CURLINFO_PRIMARY_IP, &address);
+  api().easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &facts.proxy_status);
+  api().easy_getinfo(handle, CURLINFO_PROXY_ERROR, &proxy_error);
+  facts.proxy_error = static_cast<CURLproxycode>(proxy_error);
+  facts.secure = ::strncasecmp(request.url.c_str(), "https://", 8) == 0;
+  // For https the secure session is part of connecting.
+  facts.connected = (facts.secure ? secure_time : connect_time) > 0;
+  facts.reached = connect_time > 0 || (address != nullptr && *address != '\0');
   const auto total = request.total_timeout;
   const auto elapsed = std::chrono::milliseconds(total_time / 1000);
   if (!facts.connected) {
@@ -122,6 +140,12 @@ Error transport_error(CURLcode code, const Request& request, CURL* handle) {
   } else {
     facts.limit = total;
   }
+  facts.elapsed = elapsed;
+  std::string line = "HTTP request to " + facts.server;
+  if (!facts.proxy.empty()) line += " through the proxy " + facts.proxy;
+  line += " failed: " + facts.library_text;
+  if (library_detail[0] != '\0') line += " (" + std::string(library_detail) + ")";
+  append_log_line("WARN", line);
   return describe_transport_failure(facts);
 }
 
@@ -170,7 +194,12 @@ std::expected<Reply, Error> send(const Request& request) {
     api().easy_setopt(h, CURLOPT_LOW_SPEED_TIME,
                       std::max(1L, static_cast<long>(request.low_speed_window.count() / 1000)));
   }
-  if (request.no_proxy) api().easy_setopt(h, CURLOPT_PROXY, "");
+  // The proxy is chosen here rather than by libcurl, so a failure can name it.
+  const std::string proxy = request.no_proxy ? std::string() : proxy_for(request.url);
+  api().easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+  api().easy_setopt(h, CURLOPT_NOPROXY, "");
+  char library_detail[CURL_ERROR_SIZE] = {};
+  api().easy_setopt(h, CURLOPT_ERRORBUFFER, library_detail);
   if (request.max_body_bytes)
     api().easy_setopt(
         h, CURLOPT_MAXFILESIZE_LARGE,
@@ -233,7 +262,8 @@ std::expected<Reply, Error> send(const Request& request) {
                                                               ? "the reply is larger than allowed"
                                                               : "the transfer was stopped"));
   }
-  if (code != CURLE_OK) return std::unexpected(transport_error(code, request, h));
+  if (code != CURLE_OK)
+    return std::unexpected(transport_error(code, request, h, proxy, library_detail));
   api().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &transfer.reply.status);
   return std::move(transfer.reply);
 }

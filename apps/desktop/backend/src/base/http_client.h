@@ -42,7 +42,8 @@ struct Reply {
   std::optional<std::string> header(std::string_view lower_name) const;
 };
 
-enum class ErrorKind { Connect, Timeout, TooLarge, Aborted, Tls, Other };
+// NotHttp: something answered, but not as a web service does.
+enum class ErrorKind { Connect, Timeout, TooLarge, Aborted, Tls, NotHttp, Other };
 
 // `detail` describes the transport failure in plain words with what to do about it;
 // `cause` is the same without the advice, for a caller that gives its own. Neither holds

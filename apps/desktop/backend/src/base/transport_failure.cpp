@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 namespace qm::http {
 
@@ -12,12 +13,26 @@ constexpr std::string_view kCheckSecureSetup =
     "Check that this computer's date and time are right and that no network filter intercepts "
     "secure connections, then try again.";
 constexpr std::string_view kTryAgain = "Try again in a moment.";
+constexpr std::string_view kCheckProxy = "Check this computer's proxy setting, then try again.";
+constexpr std::string_view kCheckProxyLogin =
+    "Check the user name and password in this computer's proxy setting, then try again.";
+constexpr std::string_view kCheckNetworkAndProxy =
+    "Check the network connection and this computer's proxy setting, then try again.";
 
 std::string duration_text(std::chrono::milliseconds limit) {
   const auto ms = limit.count();
   if (ms < 1000) return std::to_string(ms) + " milliseconds";
   const auto seconds = std::llround(static_cast<double>(ms) / 1000.0);
   return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The time to name for a time-out: the limit, or what passed when the system gave up on
+// the connection well before the limit ran out.
+std::string waited_text(const TransportFacts& facts) {
+  const auto limit = facts.limit;
+  const auto elapsed = facts.elapsed;
+  if (elapsed.count() > 0 && elapsed < limit - limit / 10) return duration_text(elapsed);
+  return duration_text(limit);
 }
 
 Error made(ErrorKind kind, std::string cause, std::string_view advice) {
@@ -27,6 +42,11 @@ Error made(ErrorKind kind, std::string cause, std::string_view advice) {
     error.detail += advice;
   }
   return error;
+}
+
+Error not_http(const std::string& server) {
+  return made(ErrorKind::NotHttp, server + " did not answer as a web service does.",
+              "Check that the address points to the right service.");
 }
 
 Error connect_failure(const TransportFacts& facts) {
@@ -50,7 +70,15 @@ Error connect_failure(const TransportFacts& facts) {
 }
 
 Error timeout_failure(const TransportFacts& facts) {
-  const std::string time = duration_text(facts.limit);
+  const std::string time = facts.stalled ? duration_text(facts.limit) : waited_text(facts);
+  if (!facts.connected && facts.reached && facts.secure) {
+    return made(ErrorKind::Timeout,
+                facts.server +
+                    " took the connection but did not set up a secure connection within " + time +
+                    ".",
+                "The service may be busy, or the address may point to a service without https; "
+                "check the address, then try again.");
+  }
   if (!facts.connected) {
     return made(ErrorKind::Timeout, facts.server + " could not be reached within " + time + ".",
                 kCheckNetwork);
@@ -63,10 +91,85 @@ Error timeout_failure(const TransportFacts& facts) {
               "The service may be busy or the network slow; try again in a moment.");
 }
 
+// A SOCKS proxy's refusal, by libcurl's reading of its answer.
+Error socks_failure(const TransportFacts& facts, const std::string& proxy) {
+  switch (facts.proxy_error) {
+    case CURLPX_NO_AUTH:
+    case CURLPX_USER_REJECTED:
+    case CURLPX_SEND_AUTH:
+    case CURLPX_RECV_AUTH:
+    case CURLPX_LONG_USER:
+    case CURLPX_LONG_PASSWD:
+      return made(ErrorKind::Connect, proxy + " asked for a user name and password.",
+                  kCheckProxyLogin);
+    case CURLPX_RESOLVE_HOST:
+    case CURLPX_REQUEST_FAILED:
+    case CURLPX_REPLY_CONNECTION_REFUSED:
+    case CURLPX_REPLY_GENERAL_SERVER_FAILURE:
+    case CURLPX_REPLY_HOST_UNREACHABLE:
+    case CURLPX_REPLY_NETWORK_UNREACHABLE:
+    case CURLPX_REPLY_NOT_ALLOWED:
+    case CURLPX_REPLY_TTL_EXPIRED:
+      return made(ErrorKind::Connect, proxy + " could not connect to " + facts.server + ".",
+                  kCheckProxy);
+    default:
+      return made(ErrorKind::Connect, proxy + " did not answer as a proxy server does.",
+                  kCheckProxy);
+  }
+}
+
+// Failures of the proxy on the way to the service, or nothing when the proxy did its part.
+std::optional<Error> proxy_failure(const TransportFacts& facts) {
+  if (facts.proxy.empty()) return std::nullopt;
+  const std::string proxy = "the proxy server " + facts.proxy;
+  if (facts.proxy_status == 407)
+    return made(ErrorKind::Connect, proxy + " asked for a user name and password.",
+                kCheckProxyLogin);
+  if (facts.proxy_status != 0 && (facts.proxy_status < 200 || facts.proxy_status > 299))
+    return made(ErrorKind::Connect,
+                proxy + " refused to pass the connection on to " + facts.server + ".", kCheckProxy);
+  // Once the proxy answered the tunnel request, what follows is the service's.
+  const bool before_service = facts.proxy_status == 0 && !facts.connected;
+  switch (facts.code) {
+    case CURLE_PROXY:
+      return socks_failure(facts, proxy);
+    case CURLE_COULDNT_CONNECT:
+      if (facts.os_error == ECONNREFUSED)
+        return made(ErrorKind::Connect, proxy + " refused the connection.", kCheckProxy);
+      return made(ErrorKind::Connect, "could not connect to " + proxy + ".", kCheckNetworkAndProxy);
+    case CURLE_OPERATION_TIMEDOUT:
+      if (!facts.reached)
+        return made(ErrorKind::Timeout,
+                    proxy + " could not be reached within " + waited_text(facts) + ".",
+                    kCheckNetworkAndProxy);
+      if (before_service)
+        return made(ErrorKind::Timeout,
+                    proxy + " did not answer within " + waited_text(facts) + ".", kCheckProxy);
+      return std::nullopt;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      if (before_service)
+        return made(ErrorKind::Connect,
+                    proxy + " closed the connection before " + facts.server + " was reached.",
+                    kCheckProxy);
+      return std::nullopt;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      if (before_service)
+        return made(ErrorKind::Connect, proxy + " did not answer as a proxy server does.",
+                    kCheckProxy);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 Error describe_transport_failure(const TransportFacts& facts) {
   const std::string& server = facts.server;
+  if (auto proxy = proxy_failure(facts)) return std::move(*proxy);
   switch (facts.code) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return made(ErrorKind::Connect,
@@ -111,9 +214,11 @@ Error describe_transport_failure(const TransportFacts& facts) {
                   "the connection to " + server + " broke off before the answer was complete.",
                   kTryAgain);
     case CURLE_WEIRD_SERVER_REPLY:
-      return made(ErrorKind::Other, server + " did not answer as a web service does.",
-                  "Check that the address points to the right service.");
+      return not_http(server);
     case CURLE_UNSUPPORTED_PROTOCOL:
+      // With a connection made, the address was fine and the answer was not HTTP.
+      if (facts.reached) return not_http(server);
+      [[fallthrough]];
     case CURLE_URL_MALFORMAT:
       return made(ErrorKind::Other, "the service's address is not a valid http or https address.",
                   "Check the address.");

@@ -1,5 +1,6 @@
 #include "vault/vault_path.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -56,9 +57,11 @@ bool is_reserved_device_name(std::string_view base) {
 }
 
 // Names that another system cannot hold or that mean a device there, so a synced folder
-// stays portable; also any name carrying U+0000, which would cut the path at the system call.
+// stays portable; also any name carrying U+0000, which would cut the path at the system call,
+// and any name longer than a file name may be.
 bool is_unsafe_name(std::string_view raw) {
   if (raw == "..") return true;
+  if (raw.size() > NAME_MAX) return true;
   if (raw.find('\0') != std::string_view::npos) return true;
   const std::string name = utf8::to_valid(raw);
   if (name.find(':') != std::string::npos) return true;

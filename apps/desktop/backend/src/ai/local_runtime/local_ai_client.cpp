@@ -63,6 +63,9 @@ Attempt attempt_once(const LocalAiConfig& config, const LocalChatRequest& chat,
       return {
           fail("read " + std::string(kLocalAiLabel) + " classification response: " + error.detail),
           false};
+    if (error.kind == http::ErrorKind::NotHttp)
+      return {fail(cannot_reach(config, error.cause + " Another program may be using that port.")),
+              false};
     return {fail(cannot_reach(config, error.cause)), error.kind == http::ErrorKind::Connect};
   }
   reply->body = std::move(body);
