@@ -192,6 +192,34 @@ export async function closeWindow(id) {
   await run('python3', [path.join(ROOT, 'e2e', 'tools', 'close_window.py'), id]);
 }
 
+// The program's GTK file dialog titled `title`, answered with a whole path typed into its
+// location field (a save dialog's name field); waits until the dialog has closed.
+export async function answerFileDialog(title, file) {
+  const visible = async () => {
+    try {
+      return (await xdotool('search', '--onlyvisible', '--name', `^${title}$`)).split('\n')[0];
+    } catch {
+      return ''; // xdotool ends with a failure when nothing matches
+    }
+  };
+  const dialog = await waitFor(visible, `the dialog "${title}"`);
+  await xdotool('windowactivate', '--sync', dialog).catch(() =>
+    xdotool('windowfocus', '--sync', dialog),
+  );
+  // Focused and drawn: GTK gives a field the focus before the first drawing.
+  await waitFor(async () => (await xdotool('getwindowfocus')) === dialog, 'the dialog focused');
+  const { x, y, width, height } = await windowGeometry(dialog);
+  await screenSettled(`${width}x${height}+${x}+${y}`);
+  // From the home folder (a folder dialog may open on the recent files, where a typed path is
+  // not taken), the location field (a save dialog's name field) takes the whole path.
+  await xdotool('key', '--clearmodifiers', 'alt+Home');
+  await xdotool('key', '--clearmodifiers', 'ctrl+l');
+  await xdotool('key', '--clearmodifiers', 'ctrl+a');
+  await xdotool('type', '--delay', '20', file);
+  await xdotool('key', 'Return');
+  await waitFor(async () => (await visible()) === '', `the dialog "${title}" to close`);
+}
+
 // The page as the web view drew it.
 export async function pageShot(app, name) {
   writeFileSync(

@@ -2,47 +2,12 @@
 // save dialog (a GTK file chooser window, answered by typing a path), and both files are read back.
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import {
-  assert,
-  assertEqual,
-  screenSettled,
-  text,
-  waitFor,
-  windowGeometry,
-  xdotool,
-} from '../harness.js';
+import { answerFileDialog, assert, assertEqual, text, waitFor } from '../harness.js';
 import { clickNamed, seedFolder } from './frame.js';
-
-// Answers the save dialog titled "Export tasks" with this path.
-async function answerSaveDialog(file) {
-  const dialog = await waitFor(
-    async () =>
-      (await xdotool('search', '--onlyvisible', '--name', '^Export tasks$')).split('\n')[0],
-    'the save dialog',
-  );
-  await xdotool('windowactivate', '--sync', dialog).catch(() =>
-    xdotool('windowfocus', '--sync', dialog),
-  );
-  // Focused and drawn: GTK gives the name field the focus before the first drawing.
-  await waitFor(async () => (await xdotool('getwindowfocus')) === dialog, 'the dialog focused');
-  const { x, y, width, height } = await windowGeometry(dialog);
-  await screenSettled(`${width}x${height}+${x}+${y}`);
-  // The name field has the focus with the suggested name in it; a whole path replaces it.
-  await xdotool('key', '--clearmodifiers', 'ctrl+a');
-  await xdotool('type', '--delay', '20', file);
-  await xdotool('key', 'Return');
-  await waitFor(async () => {
-    try {
-      return (await xdotool('search', '--onlyvisible', '--name', '^Export tasks$')) === '';
-    } catch {
-      return true; // xdotool ends with a failure when nothing matches
-    }
-  }, 'the save dialog to close');
-}
 
 async function exportAs(app, label, file) {
   assert(await clickNamed(app, '[role=dialog] button', label), `the ${label} button`);
-  await answerSaveDialog(file);
+  await answerFileDialog('Export tasks', file);
   await waitFor(() => existsSync(file), `${file} to be written`);
 }
 

@@ -4,7 +4,16 @@ import { readFileSync, readdirSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
 import { startFakes, startKeyring } from '../aiPeers.js';
-import { assert, assertEqual, settledShot, text, twoFrames, waitFor, xdotool } from '../harness.js';
+import {
+  answerFileDialog,
+  assert,
+  assertEqual,
+  settledShot,
+  text,
+  twoFrames,
+  waitFor,
+  xdotool,
+} from '../harness.js';
 import { markTourDone } from './frame.js';
 
 const ANNOUNCER = '[data-testid=live-announcer]';
@@ -116,17 +125,59 @@ async function escapeMenuDialog(app, title, entry, dialogTitle) {
   await waitFocus(app, onRow(title), `focus back on ${title} after ${dialogTitle}`);
 }
 
+// Counts the frames on which the page's focus rests on the body, from now until the answer of
+// the returned function.
+async function watchBodyFocus(app) {
+  await app.eval(`window.__bodyFocusFrames = 0;
+    const look = () => {
+      const active = document.activeElement;
+      if (!active || active === document.body) window.__bodyFocusFrames += 1;
+      window.__bodyFocusWatch = requestAnimationFrame(look);
+    };
+    look();`);
+  return () =>
+    app.eval('cancelAnimationFrame(window.__bodyFocusWatch); return window.__bodyFocusFrames;');
+}
+
+// The tour's folder step on a first run, where no folder is open: the button is pressed with
+// Enter (the folder dialog, if it opens, is answered with `answer`). While the action runs and
+// after it, the focus is never on the page body; it ends on "Change folder...".
+async function tourFolderStep(app, buttonName, folder, answer = async () => undefined) {
+  await waitFor(async () => (await dialogShown(app)) === 'Welcome to Quillmark AI', 'tour');
+  await waitFocus(app, (f) => f.dialog === 'Welcome to Quillmark AI', 'focus in the tour');
+  await waitFor(
+    () => app.eval('return !!document.querySelector(".welcome-storage.is-needed")'),
+    'the tour asking where the tasks go',
+  );
+  await tabTo(app, buttonName);
+  const bodyFrames = await watchBodyFocus(app);
+  await keys(app, Key.ENTER);
+  await answer();
+  await waitFor(async () => (await text(app, '.welcome-storage-path')) === folder, folder);
+  await waitFocus(
+    app,
+    (f) => f.name === 'Change folder...',
+    `Change folder... after ${buttonName}`,
+  );
+  assertEqual(await bodyFrames(), 0, `frames with the focus on the page body (${buttonName})`);
+}
+
 const keyboardOnly = {
   name: 'keyboard only: tour, add, move, complete, undo, redo, settings, Escape everywhere, quit',
   async run({ driver, profile, shot }) {
     const folder = profile.file('home', 'Documents', 'Quillmark AI');
-    mkdirSync(path.join(folder, 'Tasks', 'active'), { recursive: true });
+    const chosen = profile.file('home', 'Chosen tasks');
+    mkdirSync(chosen, { recursive: true });
     const app = await driver.open(profile);
     try {
-      // Tour: a first run opens it with the focus inside; Skip by keyboard lands on the board.
-      await waitFor(async () => (await dialogShown(app)) === 'Welcome to Quillmark AI', 'tour');
-      await waitFocus(app, (f) => f.dialog === 'Welcome to Quillmark AI', 'focus in the tour');
-      await waitFor(() => text(app, '.welcome-storage-path'), 'the open folder');
+      // Tour: a first run opens it with the focus inside. "Choose folder" goes through the
+      // folder dialog; then, on a fresh first run, "Use default folder" makes the default one.
+      await tourFolderStep(app, 'Choose folder', chosen, () =>
+        answerFileDialog('Choose a task folder', chosen),
+      );
+      await app.reload('localStorage.clear()');
+      await tourFolderStep(app, 'Use default folder', folder);
+      // Skip by keyboard lands on the board.
       await tabTo(app, 'Skip');
       await keys(app, Key.ENTER);
       await waitFor(async () => (await dialogShown(app)) === null, 'the tour to close');

@@ -55,9 +55,12 @@ TEST(ProviderKeyRules, CheckOrderIsEmptyThenLengthThenPrefix) {
       {"anthropic", "sk-ant-" + repeated("\u00e9", 4089), ""},
       {"anthropic", "sk-ant-" + repeated("\u00e9", 4090),
        "Anthropic keys should be at most 4096 characters."},
-      // 29 scalar values (one outside the BMP, four bytes): too short for the back end.
+      // Characters outside the basic plane count once each, as the page counts them.
       {"gemini", "AIza" + std::string(24, 'x') + "\U0001F600",
        "Gemini keys should be at least 30 characters."},
+      {"anthropic", "sk-ant-" + repeated("\U0001F600", 4089), ""},
+      {"anthropic", "sk-ant-" + repeated("\U0001F600", 4090),
+       "Anthropic keys should be at most 4096 characters."},
   };
   for (const auto& c : cases) {
     const auto checked = check_provider_key(c.id, c.key);

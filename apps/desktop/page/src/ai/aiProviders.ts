@@ -119,13 +119,15 @@ export function checkProviderKeyFormat(id: string, key: string): KeyFormatCheck 
   if (trimmed === '') {
     return { valid: false, message: translate('aiKeys.enterKey', { provider: label }) };
   }
-  if (trimmed.length < provider.minLength) {
+  // Counted in characters (code points), as the back end counts them, not in UTF-16 units.
+  const length = [...trimmed].length;
+  if (length < provider.minLength) {
     return {
       valid: false,
       message: translate('aiKeys.tooShort', { provider: label, min: provider.minLength }),
     };
   }
-  if (trimmed.length > maxProviderKeyLength) {
+  if (length > maxProviderKeyLength) {
     return {
       valid: false,
       message: translate('aiKeys.tooLong', { provider: label, max: maxProviderKeyLength }),

@@ -138,9 +138,21 @@ describe('checkProviderKeyFormat', () => {
     ],
     ['groq', 'x'.repeat(5000), false, 'Groq keys should be at most 4096 characters.'],
     ['openai', 'sk-ant-' + 'a'.repeat(80), true, 'OpenAI key format looks valid.'],
-    // 29 characters, one outside the BMP: 30 UTF-16 units pass here (the back end refuses).
-    ['gemini', 'AIza' + 'x'.repeat(24) + '\u{1F600}', true, 'Gemini key format looks valid.'],
-  ])('%s %j', (id, key, valid, message) => {
+    // Characters outside the basic plane count once each, as the back end counts them.
+    [
+      'gemini',
+      'AIza' + 'x'.repeat(24) + '\u{1F600}',
+      false,
+      'Gemini keys should be at least 30 characters.',
+    ],
+    ['anthropic', 'sk-ant-' + '\u{1F600}'.repeat(4089), true, 'Anthropic key format looks valid.'],
+    [
+      'anthropic',
+      'sk-ant-' + '\u{1F600}'.repeat(4090),
+      false,
+      'Anthropic keys should be at most 4096 characters.',
+    ],
+  ])('%s, case %#', (id, key, valid, message) => {
     expect(checkProviderKeyFormat(id, key)).toEqual({ valid, message });
   });
 });

@@ -75,7 +75,7 @@ describe('AppFrame dictation', () => {
   it('keeps the focus where the person works: into the capture, along the download, back to AI', async () => {
     let finish = () => {};
     const downloaded = new Promise<void>((resolve) => (finish = resolve));
-    installEventBridge(async (cmd) => {
+    const { emit } = installEventBridge(async (cmd) => {
       if (cmd === 'app_consume_quick_add_request') return false;
       if (cmd === 'voice_model_download') await downloaded;
       if (cmd === 'voice_model_state' || cmd === 'voice_model_download') {
@@ -108,6 +108,10 @@ describe('AppFrame dictation', () => {
     download.focus();
     await act(async () => void fireEvent.click(download));
     const progress = within(sidebar()).getByText('Downloading the speech model... 0%');
+    expect(focused()).toBe(progress);
+    // The last progress event comes before the command's answer: the focus waits on the progress
+    // until the Mic button is there to take it.
+    await act(async () => emit('voice-model-progress', [1, 1]));
     expect(focused()).toBe(progress);
     await act(async () => finish());
     expect(within(sidebar()).getByText('Speech model ready. Press Mic and talk.')).toBeTruthy();

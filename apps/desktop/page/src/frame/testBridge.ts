@@ -21,7 +21,8 @@ export function installEventBridge(
   };
   return {
     invoke,
-    emit: (event: string) => handlers.get(event)?.forEach((handler) => handler(null)),
+    emit: (event: string, payload: unknown = null) =>
+      handlers.get(event)?.forEach((handler) => handler(payload)),
     listening: (event: string) => (handlers.get(event)?.size ?? 0) > 0,
   };
 }

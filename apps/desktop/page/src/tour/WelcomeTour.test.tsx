@@ -1,4 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AiTypeId } from '../settings/aiTypeIds';
 import { WelcomeTour } from './WelcomeTour';
@@ -136,6 +137,66 @@ describe('WelcomeTour folder block', () => {
     expect(screen.getByRole('alert').textContent).toBe(
       'The task folder was not set up. Try the default folder again, or choose another.',
     );
+  });
+
+  // A tour whose folder is the root's: an action opens one (when `opens`), and the folder is
+  // drawn after the answer, as the root draws it.
+  function FolderHarness({ opens, start }: { opens: boolean; start: typeof desktopFolder | null }) {
+    const [folder, setFolder] = useState<typeof desktopFolder | null>(start);
+    const act = () => {
+      const answer = deferred<boolean>();
+      pending.push(() => {
+        answer.resolve(opens);
+        if (opens) setTimeout(() => setFolder(desktopFolder), 0);
+      });
+      return answer.promise;
+    };
+    return <WelcomeTour {...tourProps({ folder, onUseDefaultVault: act, onConnectVault: act })} />;
+  }
+  const pending: (() => void)[] = [];
+  const block = () => document.querySelector('.welcome-storage');
+
+  it.each([
+    ['Use default folder', true, null, 'Change folder...'],
+    ['Choose folder', true, null, 'Change folder...'],
+    ['Change folder...', true, desktopFolder, 'Change folder...'],
+    ['Use default folder', false, null, 'Use default folder'],
+    ['Choose folder', false, null, 'Choose folder'],
+  ] as const)(
+    'keeps the focus in the block while %s runs (opens: %s), then hands it on',
+    async (pressed, opens, start, focusAfter) => {
+      vi.useFakeTimers();
+      try {
+        render(<FolderHarness opens={opens} start={start} />);
+        await act(async () => vi.runAllTimersAsync()); // the dialog's first focus
+        const clicked = button(pressed);
+        clicked.focus();
+        fireEvent.click(clicked);
+        expect(clicked.disabled).toBe(true);
+        expect(document.activeElement).toBe(block());
+        await act(async () => pending.shift()!());
+        // Answered; an opened folder is not drawn yet.
+        expect(document.activeElement).not.toBe(document.body);
+        await act(async () => vi.runAllTimersAsync());
+        expect(document.activeElement).toBe(button(focusAfter));
+      } finally {
+        vi.useRealTimers();
+      }
+    },
+  );
+
+  it('leaves the focus where the person put it while the action ran', async () => {
+    render(<FolderHarness opens={true} start={null} />);
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
+    fireEvent.click(button('Use default folder'));
+    const skip = document.createElement('button');
+    document.body.append(skip);
+    skip.focus();
+    await act(async () => pending.shift()!());
+    await act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(button('Change folder...')).toBeTruthy();
+    expect(document.activeElement).toBe(skip);
+    skip.remove();
   });
 
   it('disables Use default folder without a default path', () => {

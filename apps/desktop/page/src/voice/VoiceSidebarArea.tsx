@@ -20,19 +20,26 @@ export function VoiceSidebarArea({ voice, onDownload }: VoiceSidebarAreaProps) {
   const download = useRef<HTMLButtonElement>(null);
   const following = useRef(false);
 
+  // Runs after every drawing while the focus follows, so it is handed over only once the control
+  // that takes it is drawn and usable; until then it stays on the progress.
   useEffect(() => {
     if (!following.current) return;
+    const sidebar = (status.current ?? download.current)?.closest('.ai-sidebar');
+    const field = sidebar?.querySelector<HTMLElement>('textarea');
     const onStatus = document.activeElement === status.current;
-    if (model.downloading) {
-      if (focusIsLost()) status.current?.focus();
+    if (!model.downloading && !onStatus && !focusIsLost()) {
+      following.current = false;
       return;
     }
-    following.current = false;
-    if (!onStatus && !focusIsLost()) return;
-    const sidebar = (status.current ?? download.current)?.closest('.ai-sidebar');
     const mic = sidebar?.querySelector<HTMLElement>('.voice-mic');
-    focusFirst([model.installed ? mic : download.current, sidebar?.querySelector('textarea')]);
-  }, [model.downloading, model.installed, offerDownload]);
+    const target = model.downloading ? null : model.installed ? mic : download.current;
+    if (target && target.isConnected && !target.matches(':disabled')) {
+      following.current = false;
+      focusFirst([target, field]);
+    } else if (focusIsLost()) {
+      focusFirst([status.current, field]);
+    }
+  });
 
   return (
     <>

@@ -187,12 +187,24 @@ describe('useLocalVoiceInput', () => {
     });
 
     act(() => result.current.toggleVoiceInput()); // ignored while the download runs
+    // The last progress event does not end the download: the command's answer does, with the
+    // installed model in the same update, so nothing is offered in between.
     fake.progress([SIZE, SIZE]);
-    expect(result.current.voiceModel.downloading).toBe(false);
+    expect(result.current.voiceModel).toMatchObject({ downloading: true, installed: false });
     await settle();
     expect(result.current.voiceModel).toMatchObject({ installed: true, downloading: false });
     expect(result.current.voiceStatus).toBe('Speech model ready. Press Mic and talk.');
     expect(fake.calls()).toEqual(['voice_model_state', 'voice_model_download']);
+  });
+
+  it('follows a download it did not start (a reloaded page) to its last progress event', async () => {
+    const fake = backEnd({ voice_model_state: () => state(false, true) });
+    const { result } = mount();
+    await settle();
+    fake.progress([1, SIZE]);
+    expect(result.current.voiceModel.downloading).toBe(true);
+    fake.progress([SIZE, SIZE]);
+    expect(result.current.voiceModel.downloading).toBe(false);
   });
 
   it('a failed download stops downloading and shows the back end text', async () => {

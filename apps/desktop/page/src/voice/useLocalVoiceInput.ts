@@ -31,6 +31,8 @@ export function useLocalVoiceInput(
   const mounted = useRef(false);
   const inFlight = useRef(false);
   const recording = useRef(false);
+  // This page's download command runs: its answer, not the last progress event, ends it.
+  const downloadRunning = useRef(false);
   const model = useRef(voiceModel);
   model.current = voiceModel;
   const latest = useRef({ language, onTranscript });
@@ -76,7 +78,8 @@ export function useLocalVoiceInput(
       if (!active) return;
       const [received, total] = downloadProgress(payload);
       if (total <= 0) return;
-      setVoiceModel((current) => ({ ...current, downloading: received < total, received, total }));
+      const downloading = downloadRunning.current || received < total;
+      setVoiceModel((current) => ({ ...current, downloading, received, total }));
       if (received < total) {
         setStatus(
           translate('voice.localDownloading', { percent: downloadPercent(received, total) }),
@@ -117,6 +120,7 @@ export function useLocalVoiceInput(
     void step(async () => {
       setVoiceModel((current) => ({ ...current, downloading: true }));
       setStatus(translate('voice.localDownloading', { percent: 0 }));
+      downloadRunning.current = true;
       try {
         const answer = await invoke('voice_model_download');
         if (!mounted.current) return;
@@ -126,6 +130,8 @@ export function useLocalVoiceInput(
         if (!mounted.current) return;
         setVoiceModel((current) => ({ ...current, downloading: false }));
         setStatus(failure(error));
+      } finally {
+        downloadRunning.current = false;
       }
     });
   }, [step, setStatus]);

@@ -89,6 +89,41 @@ describe('VoiceSidebarArea', () => {
   });
 });
 
+describe('VoiceSidebarArea focus', () => {
+  // The sidebar around the area: the Mic button (disabled on request) and the capture.
+  function Sidebar({ input, micDisabled }: { input: VoiceInput; micDisabled: boolean }) {
+    return (
+      <aside className="ai-sidebar">
+        <textarea aria-label="Tasks to classify" />
+        <button type="button" className="voice-mic" disabled={micDisabled}>
+          Mic
+        </button>
+        <VoiceSidebarArea voice={input} onDownload={vi.fn()} />
+      </aside>
+    );
+  }
+
+  it('waits on the progress until the Mic button is usable, then hands the focus to it', () => {
+    const idle = voice({ voiceModel: model({ installed: false }) });
+    const view = render(<Sidebar input={idle} micDisabled={false} />);
+    const download = screen.getByRole('button', { name: 'Download speech model (190 MB)' });
+    download.focus();
+    fireEvent.click(download);
+    const downloading = voice({
+      voiceModel: model({ downloading: true }),
+      voiceStatus: 'Downloading the speech model... 0%',
+    });
+    view.rerender(<Sidebar input={downloading} micDisabled={true} />);
+    const status = screen.getByRole('status');
+    expect(document.activeElement).toBe(status);
+    const ready = voice({ voiceStatus: 'Speech model ready. Press Mic and talk.' });
+    view.rerender(<Sidebar input={ready} micDisabled={true} />);
+    expect(document.activeElement).toBe(status);
+    view.rerender(<Sidebar input={ready} micDisabled={false} />);
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'Mic' }));
+  });
+});
+
 describe('VoiceSettingsGroup', () => {
   it('chooses the language and removes an installed model', () => {
     const input = voice({ voiceStatus: 'Speech model ready. Press Mic and talk.' });

@@ -81,6 +81,19 @@ describe('AiSettingsTab', () => {
     expect(screen.getByText('No keys saved yet')).toBeTruthy();
   });
 
+  it('says what the sidebar says of a key in a locked keyring', () => {
+    const state = keys({ gemini: '' });
+    state.providers[0] = { ...state.providers[0], locked: true };
+    render(<Harness start={{ aiProvider: 'gemini' }} tab={inputs({ aiKeyState: state })} />);
+    expect(
+      screen.getByText('Your keyring is locked. It asks for its password when you sort.').className,
+    ).toContain('is-success');
+    expect(screen.queryByText('Ready. Using Gemini.')).toBeNull();
+    expect(screen.getByRole('list', { name: 'Saved provider keys' }).textContent).toBe(
+      'GeminiSaved (keyring locked)',
+    );
+  });
+
   it('checks the key format while typing and clears the draft after a save', async () => {
     const tab = inputs();
     render(<Harness start={{ aiProvider: 'openai' }} tab={tab} />);

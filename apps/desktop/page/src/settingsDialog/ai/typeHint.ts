@@ -26,7 +26,10 @@ export function typeHint(
     return { text: translate('aiSettings.proNeedsAccount'), ready: false };
   }
   const label = provider.label;
-  return entry?.hasKey === true
-    ? { text: translate('aiSettings.cloudReady', { provider: label }), ready: true }
-    : { text: translate('aiSettings.cloudNeedsKey', { provider: label }), ready: false };
+  if (entry?.hasKey !== true) {
+    return { text: translate('aiSettings.cloudNeedsKey', { provider: label }), ready: false };
+  }
+  // A key in a locked keyring: the sidebar's words, as sorting asks for the password first.
+  if (entry.locked === true) return { text: translate('ai.subtitleKeyringLocked'), ready: true };
+  return { text: translate('aiSettings.cloudReady', { provider: label }), ready: true };
 }

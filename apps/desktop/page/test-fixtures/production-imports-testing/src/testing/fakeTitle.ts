@@ -1,0 +1,1 @@
+export const fakeTitle = 'Test title';

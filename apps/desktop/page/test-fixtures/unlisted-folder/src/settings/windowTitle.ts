@@ -1,0 +1,3 @@
+import { title } from '../helpers/titles';
+
+export const windowTitle = title;
