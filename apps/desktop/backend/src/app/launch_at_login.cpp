@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/app_dirs.h"
 #include "base/app_identity.h"
+#include "base/file_io.h"
 #include "base/program_file.h"
 
 namespace qm {
@@ -17,10 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kEntrySizeLimit = 64 * 1024;
-
-std::string errno_text(int code) {
-  return std::strerror(code);
-}
 
 // The whole file, or no value when it does not exist.
 Result<std::optional<std::string>> read_entry_file(const fs::path& path) {
@@ -50,24 +46,12 @@ Result<std::optional<std::string>> read_entry_file(const fs::path& path) {
   return std::optional<std::string>(std::move(text));
 }
 
-Status write_whole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno_text(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return ok();
-}
-
 // Temporary sibling, flushed, then renamed over the entry.
 Status replace_file(const fs::path& path, std::string_view bytes) {
   const fs::path temp = path.string() + "." + std::to_string(::getpid()) + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno_text(errno));
-  Status written = write_whole(fd, bytes);
+  Status written = write_all(fd, bytes);
   if (written && ::fsync(fd) != 0) written = fail(errno_text(errno));
   if (::close(fd) != 0 && written) written = fail(errno_text(errno));
   if (written && ::rename(temp.c_str(), path.c_str()) != 0) written = fail(errno_text(errno));
