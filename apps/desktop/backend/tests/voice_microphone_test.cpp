@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <mutex>
 #include <variant>
 
 #include "platform/app_context.h"
@@ -51,11 +52,36 @@ void speak(std::size_t frames, std::int16_t left, std::int16_t right) {
   }
 }
 
+// Frames handed on so far; a test waits on it until enough have come.
+class FrameCount {
+ public:
+  void add(std::size_t count) {
+    {
+      std::lock_guard lock(mutex_);
+      total_ += count;
+    }
+    grown_.notify_all();
+  }
+  // Waits (at most 20 s, a bound for a hang) until `count` frames have been handed on.
+  bool reaches(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return grown_.wait_for(lock, std::chrono::seconds(20), [&] { return total_ >= count; });
+  }
+  std::size_t total() {
+    std::lock_guard lock(mutex_);
+    return total_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable grown_;
+  std::size_t total_ = 0;
+};
+
 // The PulseAudio source, counting the frames it hands on, so a test can wait for them.
 class CountingDevice final : public platform::InputDevice {
  public:
-  CountingDevice(std::unique_ptr<platform::InputDevice> inner,
-                 std::shared_ptr<std::atomic<std::size_t>> frames)
+  CountingDevice(std::unique_ptr<platform::InputDevice> inner, std::shared_ptr<FrameCount> frames)
       : inner_(std::move(inner)), frames_(std::move(frames)) {}
   Result<platform::InputConfig> default_config() override { return inner_->default_config(); }
   Result<std::unique_ptr<platform::InputStream>> build_stream(
@@ -64,14 +90,14 @@ class CountingDevice final : public platform::InputDevice {
     auto counted = [frames = frames_, channels = std::max<std::size_t>(config.channels, 1),
                     on_samples = std::move(on_samples)](const platform::SampleBlock& block) {
       on_samples(block);
-      *frames += std::visit([](const auto& span) { return span.size(); }, block) / channels;
+      frames->add(std::visit([](const auto& span) { return span.size(); }, block) / channels);
     };
     return inner_->build_stream(config, std::move(counted), std::move(on_error));
   }
 
  private:
   std::unique_ptr<platform::InputDevice> inner_;
-  std::shared_ptr<std::atomic<std::size_t>> frames_;
+  std::shared_ptr<FrameCount> frames_;
 };
 
 class CountingSource final : public platform::AudioSource {
@@ -82,15 +108,7 @@ class CountingSource final : public platform::AudioSource {
     return std::unique_ptr<platform::InputDevice>(
         std::make_unique<CountingDevice>(std::move(*device), frames));
   }
-  // Waits (at most 20 s) until `count` frames have been handed on.
-  bool handed_on(std::size_t count) const {
-    for (int i = 0; i < 2000 && *frames < count; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return *frames >= count;
-  }
-
-  std::shared_ptr<std::atomic<std::size_t>> frames = std::make_shared<std::atomic<std::size_t>>(0);
+  std::shared_ptr<FrameCount> frames = std::make_shared<FrameCount>();
 
  private:
   platform::PulseAudioSource pulse_;
@@ -125,7 +143,7 @@ TEST_F(VoiceMicrophone, TwoSecondsOfStereoBecomeAboutNinetySixThousandMonoSample
 
   speak(96'000, 8000, 4000);
   // The server hands the pipe's frames on in blocks; the last part of one may stay behind.
-  ASSERT_TRUE(source->handed_on(95'000)) << *source->frames << " frames";
+  ASSERT_TRUE(source->frames->reaches(95'000)) << source->frames->total() << " frames";
   auto recording = voice::take_active_recording();
   ASSERT_TRUE(recording);
   auto audio = voice::stop_capture(std::move(*recording));

@@ -54,19 +54,23 @@ check "plain body and default title ($summary|$body)" \
 # The first starts after its line was sent, so the server sees the second at least 250 ms
 # after that moment, however slow the machine; unspaced, it would follow within a few ms.
 start_server
-answered() {  # count: waits (at most 20 s) until the harness has written that many answers
-  for _ in $(seq 1000); do (($(wc -l <"$work/spaced") >= $1)) && return 0; sleep 0.02; done
-  return 1
+coproc harness { call; }
+to_harness=${harness[1]}
+from_harness=${harness[0]}
+answered() {  # reads the harness's next answer into the record (a hang gives up after 20 s)
+  local line
+  read -r -t 20 line <&"$from_harness" && printf '%s\n' "$line" >>"$work/spaced"
 }
 : >"$work/spaced"
-(
-  echo '{}'  # answered at once: the harness is up
-  answered 1
-  python3 -c 'import time; print(int(time.monotonic() * 1000))' >"$work/sent"  # the server's clock
-  echo '{"cmd":"app_show_notification","args":{"title":"1","body":""}}'
-  answered 2
-  echo '{"cmd":"app_show_notification","args":{"title":"2","body":""}}'
-) | call >"$work/spaced"
+echo '{}' >&"$to_harness"  # answered at once: the harness is up
+answered
+python3 -c 'import time; print(int(time.monotonic() * 1000))' >"$work/sent"  # the server's clock
+echo '{"cmd":"app_show_notification","args":{"title":"1","body":""}}' >&"$to_harness"
+answered
+echo '{"cmd":"app_show_notification","args":{"title":"2","body":""}}' >&"$to_harness"
+answered
+exec {to_harness}>&-
+wait "$harness_PID"
 check "both calls shown ($(tr '\n' ' ' <"$work/spaced"))" \
   "$([[ $(sed -n 2,3p "$work/spaced" | tr '\n' ' ') == '{"ok":true} {"ok":true} ' ]]; echo $?)"
 mapfile -t times < <(cut -f1 "$work/record")

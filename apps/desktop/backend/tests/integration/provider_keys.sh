@@ -108,11 +108,19 @@ restart_keyring "$work/locked" "pass-word"
 echo -n "$gemini" | secret-tool store --label=t service ZizeduvodOZ account api_key_gemini
 restart_keyring "$work/locked" ""
 # The watch also records marker signals: one seen means all that was sent before it was too.
-dbus-monitor --session "destination='org.gnome.keyring.SystemPrompter'" \
-  "type='signal',interface='test.Marker'" >"$work/monitor" 2>&1 &
-monitor=$!
-seen() {  # pattern: waits (at most 20 s) until the watch has written it
-  for _ in $(seq 400); do grep -q "$1" "$work/monitor" && return 0; sleep 0.05; done
+coproc watch {
+  exec dbus-monitor --session "destination='org.gnome.keyring.SystemPrompter'" \
+    "type='signal',interface='test.Marker'" 2>&1
+}
+monitor=$watch_PID
+exec {from_watch}<&"${watch[0]}"  # a copy that command substitutions can read too
+: >"$work/monitor"
+seen() {  # pattern: records the watch's lines as they come until one holds it (a hang: 20 s)
+  local line
+  while read -r -t 20 line <&"$from_watch"; do
+    printf '%s\n' "$line" >>"$work/monitor"
+    [[ $line == *"$1"* ]] && return 0
+  done
   return 1
 }
 caught_up() {  # marker name: sends it and waits until the watch has seen it

@@ -64,29 +64,28 @@ function taskFileTitles(): string[] {
     .sort();
 }
 
-beforeEach(() => {
-  roots = [];
-  localStorage.setItem(
-    'quillmark-ai-next.appSettings',
-    JSON.stringify({
-      onboardingCompleted: true,
-      onboardingVersion: 1,
-      aiProvider: 'local',
-      aiIntroSeen: true,
-    }),
-  );
-  if (!qmCallAvailable()) return;
-  backEnd = startQmCallBridge();
-  installPageBridge();
-});
-
-afterEach(async () => {
-  cleanup();
-  localStorage.clear();
-  await backEnd?.close();
-});
-
 describe.skipIf(!qmCallAvailable())('a reviewed AI add whose save fails part-way', () => {
+  beforeEach(() => {
+    roots = [];
+    localStorage.setItem(
+      'quillmark-ai-next.appSettings',
+      JSON.stringify({
+        onboardingCompleted: true,
+        onboardingVersion: 1,
+        aiProvider: 'local',
+        aiIntroSeen: true,
+      }),
+    );
+    backEnd = startQmCallBridge();
+    installPageBridge();
+  });
+
+  afterEach(async () => {
+    cleanup();
+    localStorage.clear();
+    await backEnd?.close();
+  });
+
   it('adds each reviewed task once when it is added again', { timeout: 30_000 }, async () => {
     render(<AppRoot />);
     await waitFor(() => expect(roots.length).toBeGreaterThan(0));
