@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AiTypeId } from '../settings/aiTypeIds';
@@ -193,8 +193,7 @@ describe('WelcomeTour folder block', () => {
     document.body.append(skip);
     skip.focus();
     await act(async () => pending.shift()!());
-    await act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
-    expect(button('Change folder...')).toBeTruthy();
+    await waitFor(() => expect(button('Change folder...')).toBeTruthy());
     expect(document.activeElement).toBe(skip);
     skip.remove();
   });
