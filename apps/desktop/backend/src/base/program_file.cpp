@@ -3,9 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "base/file_io.h"
 
 namespace qm {
 
@@ -51,7 +52,7 @@ Result<fs::path> program_file() {
   if (!path) return fail(path.error());
   struct stat info {};
   if (::lstat(path->c_str(), &info) != 0) {
-    return fail("read " + path->string() + ": " + std::strerror(errno));
+    return fail("read " + path->string() + ": " + errno_text(errno));
   }
   if (!S_ISREG(info.st_mode)) return fail(path->string() + " is not a regular file");
   return *path;
